@@ -1,0 +1,67 @@
+#include "common/fields.h"
+
+#include <algorithm>
+
+namespace common {
+
+void PutField(std::span<uint8_t> rec, size_t offset, size_t width,
+              std::string_view text) {
+  for (size_t i = 0; i < width; ++i)
+    rec[offset + i] = i < text.size() ? static_cast<uint8_t>(text[i]) : ' ';
+}
+
+std::string GetField(std::span<const uint8_t> rec, size_t offset,
+                     size_t width) {
+  return std::string(reinterpret_cast<const char*>(rec.data() + offset),
+                     width);
+}
+
+std::string PadRight(std::string_view text, size_t width) {
+  std::string s(text.substr(0, std::min(width, text.size())));
+  s.resize(width, ' ');
+  return s;
+}
+
+std::string PadLeft(std::string_view text, size_t width) {
+  if (text.size() >= width) return std::string(text.substr(0, width));
+  return std::string(width - text.size(), ' ') + std::string(text);
+}
+
+std::string Upper(std::string_view text) {
+  std::string s(text);
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+std::string TrimLeft(std::string_view text) {
+  size_t i = text.find_first_not_of(' ');
+  return i == std::string_view::npos ? std::string() : std::string(text.substr(i));
+}
+
+std::string TrimRight(std::string_view text) {
+  size_t i = text.find_last_not_of(' ');
+  return i == std::string_view::npos ? std::string()
+                                     : std::string(text.substr(0, i + 1));
+}
+
+std::string Trim(std::string_view text) { return TrimLeft(TrimRight(text)); }
+
+std::string TrimRightSpace(std::string_view text) {
+  size_t i = text.find_last_not_of(" \t\r\n");
+  return i == std::string_view::npos ? std::string()
+                                     : std::string(text.substr(0, i + 1));
+}
+
+int32_t GetInt32LE(std::span<const uint8_t> b) {
+  uint32_t v = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
+               uint32_t(b[3]) << 24;
+  return static_cast<int32_t>(v);
+}
+
+void PutInt32LE(std::span<uint8_t> b, int32_t value) {
+  uint32_t v = static_cast<uint32_t>(value);
+  for (int i = 0; i < 4; ++i) b[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+}  // namespace common

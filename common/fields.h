@@ -1,0 +1,38 @@
+// Fixed-width fields of the board's records: every record type reads and
+// writes its fields through these, never by hand.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace common {
+
+// Copies `text` into rec[offset, offset+width), cut or blank-padded.
+void PutField(std::span<uint8_t> rec, size_t offset, size_t width,
+              std::string_view text);
+
+// The bytes of rec[offset, offset+width) as text, trailing blanks kept.
+std::string GetField(std::span<const uint8_t> rec, size_t offset,
+                     size_t width);
+
+// `text` cut or blank-padded to `width`.
+std::string PadRight(std::string_view text, size_t width);
+// `text` right-aligned in `width` (blanks on the left), cut to its first
+// `width` characters when longer.
+std::string PadLeft(std::string_view text, size_t width);
+
+// Text helpers used across the records and settings.
+std::string Upper(std::string_view text);      // letters a-z only
+std::string TrimLeft(std::string_view text);   // blanks
+std::string TrimRight(std::string_view text);  // blanks
+std::string Trim(std::string_view text);       // blanks
+// Blanks, tabs, CR and LF removed from the right.
+std::string TrimRightSpace(std::string_view text);
+
+// A 32-bit little-endian signed integer.
+int32_t GetInt32LE(std::span<const uint8_t> bytes);
+void PutInt32LE(std::span<uint8_t> bytes, int32_t value);
+
+}  // namespace common

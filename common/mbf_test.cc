@@ -1,0 +1,1 @@
+// Written by the message-base work.

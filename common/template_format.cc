@@ -1,0 +1,132 @@
+#include "common/template_format.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace common {
+
+namespace {
+
+struct NumberField {
+  int width = 0;     // columns, commas and point included
+  int decimals = 0;  // digits after the point
+  bool comma = false;
+};
+
+// Recognises a number field at `pos`: "#" and "," runs, optionally a "."
+// with "#" after it. Returns the characters taken (0 when none).
+size_t ScanNumberField(std::string_view t, size_t pos, NumberField* f) {
+  size_t i = pos;
+  int hashes = 0;
+  while (i < t.size() && (t[i] == '#' || (t[i] == ',' && hashes > 0))) {
+    if (t[i] == '#') ++hashes;
+    if (t[i] == ',') f->comma = true;
+    ++i;
+  }
+  // A trailing "," belongs to the literal text after the field.
+  while (i > pos && t[i - 1] == ',') --i;
+  if (i < t.size() && t[i] == '.' && i + 1 < t.size() && t[i + 1] == '#') {
+    ++i;
+    while (i < t.size() && t[i] == '#') {
+      ++f->decimals;
+      ++i;
+    }
+  } else if (hashes == 0) {
+    return 0;
+  }
+  f->width = static_cast<int>(i - pos);
+  if (f->comma) {  // recount: commas that sat at the end were given back
+    f->comma = std::string_view(t.substr(pos, i - pos)).find(',') !=
+               std::string_view::npos;
+  }
+  return i - pos;
+}
+
+std::string FormatNumber(double v, const NumberField& f) {
+  char buf[400];
+  std::snprintf(buf, sizeof buf, "%.*f", f.decimals, v);
+  std::string s = buf;
+  if (s.size() > 1 && s[0] == '-' &&
+      s.find_first_not_of("-0.") == std::string::npos)
+    s.erase(0, 1);  // "-0.00" prints as "0.00"
+  if (f.comma) {
+    size_t start = s[0] == '-' ? 1 : 0;
+    size_t point = s.find('.');
+    size_t intEnd = point == std::string::npos ? s.size() : point;
+    for (long k = static_cast<long>(intEnd) - 3; k > static_cast<long>(start);
+         k -= 3)
+      s.insert(static_cast<size_t>(k), ",");
+  }
+  if (static_cast<int>(s.size()) > f.width) return "%" + s;
+  return std::string(f.width - s.size(), ' ') + s;
+}
+
+std::string FitText(const std::string& s, size_t width) {
+  std::string r = s.substr(0, std::min(width, s.size()));
+  r.resize(width, ' ');
+  return r;
+}
+
+std::string AsText(const TemplateValue& v) {
+  if (const auto* s = std::get_if<std::string>(&v)) return *s;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%g", std::get<double>(v));
+  return buf;
+}
+
+double AsNumber(const TemplateValue& v) {
+  if (const auto* d = std::get_if<double>(&v)) return *d;
+  return 0;
+}
+
+}  // namespace
+
+std::string FormatTemplate(std::string_view t,
+                           const std::vector<TemplateValue>& values) {
+  std::string out;
+  size_t next = 0;
+  size_t i = 0;
+  while (i < t.size()) {
+    char c = t[i];
+    NumberField nf;
+    size_t fieldLen = 0;
+    bool isText = false;
+    size_t textWidth = 0;
+    if (c == '#' || c == '.') {
+      fieldLen = ScanNumberField(t, i, &nf);
+    } else if (c == '!') {
+      fieldLen = 1;
+      isText = true;
+      textWidth = 1;
+    } else if (c == '&') {
+      fieldLen = 1;
+      isText = true;
+      textWidth = std::string::npos;
+    } else if (c == '\\') {
+      size_t j = i + 1;
+      while (j < t.size() && t[j] == ' ') ++j;
+      if (j < t.size() && t[j] == '\\') {
+        fieldLen = j - i + 1;
+        isText = true;
+        textWidth = fieldLen;
+      }
+    }
+    if (fieldLen == 0) {
+      out += c;
+      ++i;
+      continue;
+    }
+    if (next >= values.size()) break;
+    const TemplateValue& v = values[next++];
+    if (isText) {
+      std::string s = AsText(v);
+      out += textWidth == std::string::npos ? s : FitText(s, textWidth);
+    } else {
+      out += FormatNumber(AsNumber(v), nf);
+    }
+    i += fieldLen;
+  }
+  return out;
+}
+
+}  // namespace common

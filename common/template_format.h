@@ -1,0 +1,29 @@
+// The output-template formatter behind every fixed-layout screen and log
+// line.
+//
+//   ####     number field as wide as the run; "," inside the run takes one
+//            column and groups thousands; ".##" gives that many decimals
+//   \   \    text field of the blanks plus 2 columns, cut or padded
+//   !        first character of the text
+//   &        the whole text
+//   other    printed unchanged
+//
+// Numbers are rounded to the field's precision and right-aligned with the
+// "-" inside the field. A number too wide for its field is printed in full
+// after a "%" and pushes the rest of the line right. Values are taken in
+// order; after the last value the template is printed up to its next field.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace common {
+
+using TemplateValue = std::variant<double, std::string>;
+
+std::string FormatTemplate(std::string_view tmpl,
+                           const std::vector<TemplateValue>& values);
+
+}  // namespace common

@@ -1,0 +1,48 @@
+#include "common/template_format.h"
+
+#include <gtest/gtest.h>
+
+namespace common {
+namespace {
+
+struct Case {
+  const char* name;
+  const char* tmpl;
+  std::vector<TemplateValue> values;
+  const char* expected;
+};
+
+TEST(FormatTemplate, EveryRule) {
+  const Case cases[] = {
+      {"number right-aligned", "[######]", {250.0}, "[   250]"},
+      {"number rounded", "###", {2.6}, "  3"},
+      {"negative inside field", "[####]", {-12.0}, "[ -12]"},
+      {"grouping comma", "#,###,###", {1234567.0}, "1,234,567"},
+      {"grouping comma small", "##,###", {999.0}, "   999"},
+      {"grouping comma padded", "###,###", {12345.0}, " 12,345"},
+      {"two decimals", "###.##", {3.14159}, "  3.14"},
+      {"two decimals negative", "###.##", {-1.5}, " -1.50"},
+      {"overflow pushes right", "[##]x", {12345.0}, "[%12345]x"},
+      {"overflow negative", "##", {-10.0}, "%-10"},
+      {"fits exactly", "###", {999.0}, "999"},
+      {"text field cut", "\\  \\|", {std::string("ABCDEF")}, "ABCD|"},
+      {"text field padded", "\\    \\|", {std::string("AB")}, "AB    |"},
+      {"bang first char", "!-", {std::string("Hello")}, "H-"},
+      {"bang empty", "[!]", {std::string("")}, "[ ]"},
+      {"ampersand whole", "<&>", {std::string("whole text")}, "<whole text>"},
+      {"error log line", "<& &>  & &",
+       {std::string("01-26-1993"), std::string("10:30"), std::string("Oops"),
+        std::string("")},
+       "<01-26-1993 10:30>  Oops "},
+      {"literals kept", "a-b:c", {}, "a-b:c"},
+      {"stops at field without value", "x ## y ## z", {1.0}, "x  1 y "},
+      {"two-digit count", "DOSLOCK##", {3.0}, "DOSLOCK 3"},
+      {"trailing comma is literal", "##, ok", {5.0}, " 5, ok"},
+      {"point without decimals is literal", "##.", {5.0}, " 5."},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FormatTemplate(c.tmpl, c.values), c.expected) << c.name;
+}
+
+}  // namespace
+}  // namespace common

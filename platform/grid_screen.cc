@@ -1,0 +1,99 @@
+#include "platform/grid_screen.h"
+
+#include <algorithm>
+
+namespace platform {
+
+GridScreen::GridScreen(int rows)
+    : rows_(rows), bottom_(rows), cells_(rows * kScreenColumns) {}
+
+bool GridScreen::SetWindow(int top, int bottom) {
+  if (top < 1 || bottom > rows_ || top > bottom) return false;
+  top_ = top;
+  bottom_ = bottom;
+  OnWindow(top, bottom);
+  return true;
+}
+
+void GridScreen::SetAttribute(uint8_t attr) { attr_ = attr; }
+
+void GridScreen::MoveTo(int row, int col) {
+  row_ = std::clamp(row, 1, rows_);
+  col_ = std::clamp(col, 1, kScreenColumns);
+  wrapPending_ = false;
+  OnMove(row_, col_);
+}
+
+void GridScreen::NewLine() {
+  wrapPending_ = false;
+  int from = row_;
+  col_ = 1;
+  if (row_ == bottom_) {
+    for (int r = top_; r < bottom_; ++r)
+      for (int c = 1; c <= kScreenColumns; ++c) At(r, c) = At(r + 1, c);
+    for (int c = 1; c <= kScreenColumns; ++c) At(bottom_, c) = Cell{' ', attr_};
+    OnLineEnd(from);
+    OnScroll(top_, bottom_);
+  } else {
+    if (row_ < rows_) ++row_;
+    OnLineEnd(from);
+  }
+}
+
+void GridScreen::Write(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '\n') {
+      NewLine();
+      ++i;
+      continue;
+    }
+    // Like the PC BIOS teletype, a line that was filled to column 80 moves
+    // on only when the next character arrives, so a frame character can sit
+    // in the last column of the last window row without scrolling it.
+    if (wrapPending_) NewLine();
+    // Place the run up to the next line end or the right edge.
+    size_t room = kScreenColumns - col_ + 1;
+    size_t end = std::min(text.find('\n', i), text.size());
+    size_t n = std::min(end - i, room);
+    int startCol = col_;
+    for (size_t k = 0; k < n; ++k)
+      At(row_, startCol + static_cast<int>(k)) =
+          Cell{static_cast<uint8_t>(text[i + k]), attr_};
+    OnPut(row_, startCol, text.substr(i, n), attr_);
+    i += n;
+    if (startCol + static_cast<int>(n) > kScreenColumns) {
+      col_ = kScreenColumns;
+      wrapPending_ = true;
+    } else {
+      col_ = startCol + static_cast<int>(n);
+    }
+  }
+}
+
+void GridScreen::ClearWindow() {
+  for (int r = top_; r <= bottom_; ++r)
+    for (int c = 1; c <= kScreenColumns; ++c) At(r, c) = Cell{' ', attr_};
+  row_ = top_;
+  col_ = 1;
+  wrapPending_ = false;
+  OnClear(top_, bottom_);
+}
+
+Cell GridScreen::CellAt(int row, int col) const {
+  if (row < 1 || row > rows_ || col < 1 || col > kScreenColumns) return {};
+  return cells_[(row - 1) * kScreenColumns + col - 1];
+}
+
+std::string GridScreen::RowText(int row) const {
+  return TextAt(row, 1, kScreenColumns);
+}
+
+std::string GridScreen::TextAt(int row, int col, int length) const {
+  std::string s;
+  for (int c = col; c < col + length && c <= kScreenColumns; ++c)
+    s.push_back(static_cast<char>(CellAt(row, c).ch));
+  return s;
+}
+
+}  // namespace platform

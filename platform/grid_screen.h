@@ -1,0 +1,71 @@
+// A screen held as a grid of cells: the model that the terminal writer and
+// the test fake share. It does the cursor, window and scrolling arithmetic;
+// subclasses learn of every change through the protected hooks.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/screen.h"
+
+namespace platform {
+
+class GridScreen : public Screen {
+ public:
+  explicit GridScreen(int rows);
+
+  int Rows() const override { return rows_; }
+  bool SetWindow(int top, int bottom) override;
+  int WindowTop() const override { return top_; }
+  int WindowBottom() const override { return bottom_; }
+  void SetAttribute(uint8_t attr) override;
+  uint8_t Attribute() const override { return attr_; }
+  void MoveTo(int row, int col) override;
+  int Row() const override { return row_; }
+  int Col() const override { return col_; }
+  void Write(std::string_view text) override;
+  void ClearWindow() override;
+  void Bell() override { OnBell(); }
+  void Tone(int hertz, int milliseconds) override {
+    OnTone(hertz, milliseconds);
+  }
+  void SetCursorVisible(bool visible) override { OnCursorVisible(visible); }
+  Cell CellAt(int row, int col) const override;
+  void Flush() override { OnFlush(); }
+
+  // The text of a row (80 characters) and a piece of it.
+  std::string RowText(int row) const;
+  std::string TextAt(int row, int col, int length) const;
+
+ protected:
+  // Called after a run of characters was placed on one row.
+  virtual void OnPut(int /*row*/, int /*col*/, std::string_view /*text*/,
+                     uint8_t /*attr*/) {}
+  // Called after rows top..bottom scrolled up by one row.
+  virtual void OnScroll(int /*top*/, int /*bottom*/) {}
+  // Called after the window top..bottom was cleared.
+  virtual void OnClear(int /*top*/, int /*bottom*/) {}
+  // Called after the cursor moved to the next row by a line end.
+  virtual void OnLineEnd(int /*fromRow*/) {}
+  virtual void OnMove(int /*row*/, int /*col*/) {}
+  virtual void OnWindow(int /*top*/, int /*bottom*/) {}
+  virtual void OnBell() {}
+  virtual void OnTone(int /*hertz*/, int /*ms*/) {}
+  virtual void OnCursorVisible(bool /*visible*/) {}
+  virtual void OnFlush() {}
+
+ private:
+  void NewLine();
+  Cell& At(int row, int col) { return cells_[(row - 1) * kScreenColumns + col - 1]; }
+
+  int rows_;
+  int top_ = 1;
+  int bottom_;
+  int row_ = 1;
+  int col_ = 1;
+  bool wrapPending_ = false;  // a character was placed in column 80
+  uint8_t attr_ = 0x07;
+  std::vector<Cell> cells_;
+};
+
+}  // namespace platform

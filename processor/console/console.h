@@ -1,0 +1,50 @@
+// The processor's view of the screen: colours as foreground/background
+// numbers, printing with line ends, positions and the scrolling window.
+#pragma once
+
+#include <string_view>
+
+#include "platform/screen.h"
+
+namespace velt {
+
+class Console {
+ public:
+  explicit Console(platform::Screen& screen) : screen_(screen) {}
+
+  // Sets the foreground alone (16 and up blink); the background stays.
+  void Color(int fg);
+  void Colors(int fg, int bg);
+  int foreground() const { return fg_; }
+  int background() const { return bg_; }
+
+  void Locate(int row, int col);
+  // Moves to a column of the current row.
+  void Column(int col);
+  int Row() const { return screen_.Row(); }
+  int Col() const { return screen_.Col(); }
+
+  // Prints without ending the line.
+  void Print(std::string_view text);
+  // Prints and ends the line.
+  void PrintLine(std::string_view text = {});
+
+  // Limits scrolling (and clearing) to rows top..bottom; false when the
+  // screen refuses.
+  bool Window(int top, int bottom);
+  void Clear();
+
+  void Bell();
+  void Tone(int hertz, int milliseconds);
+
+  platform::Screen& screen() { return screen_; }
+
+ private:
+  void Apply();
+
+  platform::Screen& screen_;
+  int fg_ = 7;
+  int bg_ = 0;
+};
+
+}  // namespace velt

@@ -1,0 +1,18 @@
+// Reporting problems: on the screen and in ERROR.LOG, or in ERROR.LOG alone.
+#pragma once
+
+#include <string_view>
+
+namespace velt {
+
+struct Run;
+
+// Appends "<MM-DD-YYYY HH:MM>  text activityText" and CR LF to ERROR.LOG in
+// the current directory.
+void AppendErrorLog(Run& run, std::string_view text);
+
+// Sets the foreground colour, prints the text on a line of its own and
+// appends it to the error log.
+void ShowAndLog(Run& run, std::string_view text, int colour);
+
+}  // namespace velt

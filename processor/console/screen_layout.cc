@@ -1,0 +1,69 @@
+#include "processor/console/screen_layout.h"
+
+#include <string>
+
+#include "processor/console/colours.h"
+#include "processor/run/identity.h"
+#include "processor/run/run_state.h"
+
+namespace velt {
+
+namespace {
+
+constexpr char kTopLeft = '\xDA', kTopRight = '\xBF', kBottomLeft = '\xC0',
+               kBottomRight = '\xD9', kHorizontal = '\xC4', kVertical = '\xB3';
+
+// The two lines under the title, framed by characters 244 and 245.
+constexpr std::string_view kBannerLine3 = "Mail exchange between this board and its QWK network hub";
+constexpr std::string_view kBannerLine4 = "Every message stored safely, every pointer kept in step";
+
+void PrintCentred(Run& run, int row, std::string_view text) {
+  run.console.Locate(row, 41 - static_cast<int>(text.size()) / 2);
+  run.console.Print(text);
+}
+
+}  // namespace
+
+void ShowBanner(Run& run) {
+  Console& c = run.console;
+  c.Colors(kLightGrey, kBlack);
+  c.Clear();
+  c.Locate(1, 1);
+  c.Colors(kLightGrey, kRed);
+  c.Print(std::string(1, kTopLeft) + std::string(78, kHorizontal) + kTopRight);
+  for (int row = 2; row <= 4; ++row) {
+    c.Locate(row, 1);
+    c.Print(std::string(1, kVertical) + std::string(78, ' ') + kVertical);
+  }
+  c.Locate(5, 1);
+  c.Print(std::string(1, kBottomLeft) + std::string(78, kHorizontal) +
+          kBottomRight);
+  std::string title = std::string(kExeName) +
+                      "               PCBoard 14.x QWK Packet Interface"
+                      "               " +
+                      std::string(kVersion);
+  c.Color(kBrightWhite);
+  PrintCentred(run, 2, title);
+  c.Color(kYellow);
+  PrintCentred(run, 3, "\xF4" + std::string(kBannerLine3) + "\xF4");
+  PrintCentred(run, 4, "\xF5" + std::string(kBannerLine4) + "\xF5");
+  c.Colors(kLightGrey, kBlack);
+}
+
+void RedrawWindowSides(Run& run) {
+  Console& c = run.console;
+  c.Colors(kLightGrey, kBlue);
+  c.Locate(run.screenRows - 1, 80);
+  c.Print(std::string(1, kVertical));
+  c.Locate(run.screenRows - 1, 1);
+  c.Print(std::string(1, kVertical));
+  c.Locate(run.screenRows - 1, 2);
+}
+
+void WindowNewLine(Run& run) {
+  run.console.Locate(run.screenRows - 1, 3);
+  run.console.PrintLine();
+  RedrawWindowSides(run);
+}
+
+}  // namespace velt

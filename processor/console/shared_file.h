@@ -1,0 +1,77 @@
+// Files opened for shared access whose failures go through the error trap.
+//
+// Every operation here either succeeds, is retried by the trap (sharing
+// conflicts), or ends the run; none returns an error code. The one
+// exception is an abandoned operation, which only existence tests meet.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace velt {
+
+struct Run;
+
+class SharedFile {
+ public:
+  // Opens `name` for shared access (created when absent and `create`).
+  // Returns null only when the trap abandoned the open.
+  static std::unique_ptr<SharedFile> Open(Run& run, const std::string& name,
+                                          platform::Access access,
+                                          bool create);
+  // Creates `name` anew (length 0).
+  static std::unique_ptr<SharedFile> Create(Run& run, const std::string& name);
+
+  // Reads up to buf.size() bytes at `offset`; returns the count read (short
+  // at the end of the file).
+  size_t ReadAt(uint64_t offset, std::span<uint8_t> buf);
+  void WriteAt(uint64_t offset, std::span<const uint8_t> data);
+  void WriteAt(uint64_t offset, std::string_view data);
+  // Writes at the end of the file.
+  void Append(std::string_view data);
+
+  // Records numbered from 1, each as long as the buffer given.
+  size_t ReadRecord(int64_t record, std::span<uint8_t> buf);
+  void WriteRecord(int64_t record, std::span<const uint8_t> data);
+
+  uint64_t Length();
+  // Commits the file's buffers to disk (FlushHandle).
+  void Flush();
+  // Holds a write lock on a byte range against other processes; a conflict
+  // goes to the trap's one-second retry.
+  void Lock(uint64_t offset, uint64_t length);
+  void Unlock(uint64_t offset, uint64_t length);
+
+  const std::string& name() const { return name_; }
+
+ private:
+  SharedFile(Run& run, std::string name, std::unique_ptr<platform::File> f)
+      : run_(run), name_(std::move(name)), file_(std::move(f)) {}
+
+  Run& run_;
+  std::string name_;
+  std::unique_ptr<platform::File> file_;
+};
+
+// Present only when it exists with a length above 0; a file of length 0 is
+// deleted. A missing directory or a file held by another process reads as
+// absent, silently.
+bool FileExists(Run& run, const std::string& name);
+
+// Deletes a file; one that is not there is no error.
+void DeleteFile(Run& run, const std::string& name);
+
+// Renames a file through the trap.
+void RenameFile(Run& run, const std::string& from, const std::string& to);
+
+// The lines of a text file (CR LF or LF line ends, a final Ctrl-Z and what
+// follows dropped).
+std::vector<std::string> ReadTextLines(Run& run, const std::string& name);
+
+}  // namespace velt

@@ -1,0 +1,213 @@
+#include "processor/run/startup.h"
+
+#include <string>
+
+#include "common/fields.h"
+#include "common/numbers.h"
+#include "platform/host.h"
+#include "processor/console/colours.h"
+#include "processor/console/error_log.h"
+#include "processor/console/screen_layout.h"
+#include "processor/console/shared_file.h"
+#include "processor/run/host_config.h"
+#include "processor/run/run_end.h"
+#include "processor/run/run_state.h"
+
+namespace velt {
+
+namespace {
+
+constexpr int kInfoColumn = 45;
+
+bool EndsWithSeparator(const std::string& s) {
+  return !s.empty() && (s.back() == '\\' || s.back() == '/');
+}
+
+std::string EnvValue(Run& run, const char* name) {
+  return run.host.env.Get(name).value_or("");
+}
+
+// The words of the command line: the text before the next blank, the rest
+// continuing one character after it (so two blanks give an empty word).
+std::string NextWord(std::string& rest) {
+  size_t blank = rest.find(' ');
+  std::string word = rest.substr(0, blank);
+  rest = blank == std::string::npos ? std::string() : rest.substr(blank + 1);
+  return word;
+}
+
+}  // namespace
+
+void ProbeScreenRows(Run& run) {
+  for (int rows : {25, 43, 50}) {
+    if (!run.console.Window(1, rows)) {
+      run.console.Window(1, run.screenRows);
+      run.console.Colors(kLightGrey, kBlack);
+      run.console.Clear();
+      return;
+    }
+    run.screenRows = rows;
+  }
+}
+
+void SizeConferenceTable(Run& run) {
+  run.confTableName = EnvValue(run, "VELTCONF");
+  if (run.confTableName.empty()) {
+    run.confTableName = "VELTCONF";
+  } else if (EndsWithSeparator(run.confTableName)) {
+    run.confTableName += "VELTCONF";
+  }
+  // The error trap is not armed yet, so the probe handles its own failures.
+  std::unique_ptr<platform::File> f;
+  platform::Status st = run.host.files.Open(
+      run.confTableName, platform::Access::kReadWrite, true, &f);
+  uint64_t length = 0;
+  if (st.ok()) st = f->Length(&length);
+  f.reset();
+  if (!st.ok()) {
+    // Not absence but some other failure (a directory that is not there, a
+    // drive that is not mapped): the table cannot be used, so say so now
+    // rather than fail later on the first conference.
+    ShowBanner(run);
+    ShowMissingTable(run);
+  }
+  if (length == 0) {
+    run.host.files.Remove(run.confTableName);
+    ShowBanner(run);
+    ShowMissingTable(run);
+  }
+  run.confCount =
+      common::ClampInt16(common::RoundHalfEven(static_cast<double>(length) / 80));
+}
+
+void ParseCommandLine(Run& run) {
+  std::string rest = run.cmdLine + " . . . ";
+  std::string command = NextWord(rest);
+  run.hostId = NextWord(rest);
+  std::string first = NextWord(rest);
+  std::string second = NextWord(rest);
+
+  run.targetConf = -1;
+  if (run.hostId == ".") {
+    command.clear();
+    first.clear();
+  }
+  if (command == "TOP" && first != ".")
+    run.targetConf = common::ClampInt16(common::ParseInteger(first));
+  if (command == "SET") {
+    if (second == ".") command.clear();
+    if (first != ".")
+      run.targetConf = common::ClampInt16(common::ParseInteger(first));
+    if (second != ".") run.setMsgNum = common::ParseNumber(second);
+  }
+  run.onlyConf = -1;
+  run.skiptoConf = -1;
+  if (command == "EXPORT" || command == "SCAN") {
+    run.cmdWord = "EXPORT";
+    if (first == "ONLY")
+      run.onlyConf = common::ClampInt16(common::ParseInteger(second));
+  } else if (command == "IMPORT" || command == "INSERT") {
+    run.cmdWord = "IMPORT";
+    if (first == "ONLY")
+      run.onlyConf = common::ClampInt16(common::ParseInteger(second));
+    if (first == "SKIP" || first == "SKIPTO")
+      run.skiptoConf = common::ClampInt16(common::ParseInteger(second));
+  } else if (command == "TOP" || command == "SET") {
+    run.cmdWord = command;
+  } else {
+    ShowBanner(run);
+    ShowUsage(run);
+  }
+  run.commandWords = command + " " + run.hostId + " " + first + " " + second;
+}
+
+void ShowCommandLine(Run& run) {
+  run.console.Colors(kLightGrey, kBlack);
+  ShowBanner(run);
+  run.console.Locate(7, 1);
+  run.console.PrintLine();
+  run.console.PrintLine("Commandline: " + run.commandWords);
+  run.console.PrintLine();
+}
+
+void FindHostConfiguration(Run& run) {
+  Console& c = run.console;
+  c.Color(kLightGreen);
+  c.Print("Looking for VELT= environment");
+  run.cfgDir = EnvValue(run, "VELT");
+  if (run.cfgDir.empty()) run.cfgDir = EnvValue(run, "KESTREL");
+  if (run.cfgDir.empty()) run.cfgDir = ".\\";
+  if (!EndsWithSeparator(run.cfgDir)) run.cfgDir += "\\";
+  c.Column(kInfoColumn);
+  c.PrintLine("[" + run.cfgDir + "]");
+
+  c.Color(kLightGreen);
+  c.Print("Reading " + run.hostId + " HOST Configuration  ");
+  const std::string candidates[] = {
+      ".\\" + run.hostId + ".CFG", run.cfgDir + run.hostId + ".CFG",
+      "KESTREL.CFG", run.cfgDir + "KESTREL.CFG"};
+  for (const std::string& name : candidates) {
+    if (FileExists(run, name)) {
+      run.cfgFile = name;
+      c.Column(kInfoColumn);
+      c.PrintLine("[" + run.cfgFile + "]");
+      return;
+    }
+  }
+  c.PrintLine();
+  ShowAndLog(run, run.hostId + ".CFG file does not exist!  Aborted!",
+             kLightRed);
+  throw RunEnd{0};
+}
+
+void ShowUsage(Run& run) {
+  Console& c = run.console;
+  c.Window(1, 25);
+  c.Locate(7, 1);
+  c.Color(kGreen);
+  c.PrintLine(" VELT EXPORT HOSTID [ONLY CONF#]");
+  c.PrintLine(" VELT IMPORT HOSTID [ONLY CONF#]|[SKIPTO CONF#]");
+  c.PrintLine(" VELT TOP    HOSTID [ALL|CONF#]");
+  c.PrintLine(" VELT SET    HOSTID CONF# [-]MSG#");
+  c.PrintLine();
+  c.Colors(kLightRed, kBlack);
+  c.PrintLine("  [Released Jan 26 1993]");
+  throw RunEnd{0};
+}
+
+void ShowMissingTable(Run& run) {
+  Console& c = run.console;
+  c.Colors(kBlack, kLightGrey);
+  c.Window(6, run.screenRows);
+  c.Clear();
+  c.Locate(8, 8);
+  c.Print("WARNING!  Could not find .\\VELTCONF file or VELTCONF= environment!");
+  c.Locate(10, 11);
+  c.Print("See MKDOOR.EXE, MKBOARD.EXE, and DOCs for more information");
+  c.Colors(kLightGrey, kBlack);
+  throw RunEnd{0};
+}
+
+int RunVelt(platform::Host& host, std::string_view commandTail) {
+  Run run(host);
+  try {
+    ProbeScreenRows(run);
+    SizeConferenceTable(run);
+    run.cmdLine = common::Upper(common::TrimLeft(commandTail));
+    size_t tables = static_cast<size_t>(run.confCount) + 1;
+    run.confMap.assign(tables, -1);
+    run.confTagIdx.assign(tables, 0);
+    run.confFlags.assign(tables, 0);
+    ParseCommandLine(run);
+    ShowCommandLine(run);
+    FindHostConfiguration(run);
+    ReadHostConfiguration(run);
+  } catch (const RunEnd& end) {
+    host.screen.Flush();
+    return end.exitCode;
+  }
+  host.screen.Flush();
+  return 0;
+}
+
+}  // namespace velt

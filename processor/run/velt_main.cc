@@ -1,0 +1,15 @@
+// velt: exchanges mail between the board and one QWK host per run.
+#include <string>
+
+#include "platform/real_host.h"
+#include "processor/run/startup.h"
+
+int main(int argc, char** argv) {
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) tail += ' ';
+    tail += argv[i];
+  }
+  platform::RealHost real(argv[0]);
+  return velt::RunVelt(real.host(), tail);
+}

@@ -1,0 +1,41 @@
+// Runs a built program in a directory with a chosen environment and
+// collects what it wrote, for the black-box tests.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace blackbox {
+
+struct ProgramResult {
+  int exitCode = -1;  // -1 when it did not end by itself in time
+  std::string out;
+  std::string err;
+};
+
+// `program` is a name under the build's bin directory (VELT_BIN_DIR).
+// The environment holds PATH, HOME and `env` only.
+ProgramResult RunProgram(const std::string& program,
+                         const std::vector<std::string>& args,
+                         const std::string& dir,
+                         const std::map<std::string, std::string>& env = {},
+                         int timeoutSeconds = 60);
+
+std::string BinDir();
+
+// A fresh temporary directory, removed when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::string& path() const { return path_; }  // ends in "/"
+  void Write(const std::string& name, const std::string& bytes) const;
+  std::string Read(const std::string& name) const;
+  bool Exists(const std::string& name) const;
+
+ private:
+  std::string path_;
+};
+
+}  // namespace blackbox
