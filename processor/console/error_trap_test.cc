@@ -1,0 +1,151 @@
+#include "processor/console/error_trap.h"
+
+#include <gtest/gtest.h>
+
+#include "processor/console/error_log.h"
+#include "processor/console/shared_file.h"
+#include "processor/run/run_end.h"
+#include "processor/testing/test_host.h"
+
+namespace velt {
+namespace {
+
+using platform::Status;
+
+TEST(ErrorTrap, SharingConflictIsRetriedWithTheCountShownInPlace) {
+  testing::TestHost t;
+  Run& run = t.run();
+  run.console.Locate(20, 1);
+  for (int attempt = 0; attempt < 3; ++attempt)
+    EXPECT_EQ(HandleFailure(run, Status::Fail(platform::kSharingConflict), attempt),
+              TrapAction::kRetry);
+  EXPECT_EQ(run.lockRetryCount, 3);
+  EXPECT_EQ(run.lockRetried, 1);
+  // Each retry overwrote the last one on the same row, in blinking white.
+  EXPECT_EQ(t.screen.TextAt(20, 2, 9), "DOSLOCK 3");
+  EXPECT_EQ(t.screen.CellAt(20, 2).attr, 0x8F);
+  EXPECT_NE(t.screen.History().find("DOSLOCK 1|DOSLOCK 2|DOSLOCK 3"),
+            std::string::npos);
+  // About a second was waited each time.
+  EXPECT_GE(t.clock.elapsedMs(), 2000);
+  EXPECT_LE(t.clock.elapsedMs(), 3000);
+}
+
+TEST(ErrorTrap, EscDuringRetriesEndsWithTheFatalMessage) {
+  testing::TestHost t;
+  Run& run = t.run();
+  run.activityText = "Appending to C:\\PCB\\MAIN\\MSGS";
+  HandleFailure(run, Status::Fail(platform::kSharingConflict), 0);
+  t.keyboard.Press(platform::kEscKey);
+  EXPECT_THROW(HandleFailure(run, Status::Fail(platform::kSharingConflict), 1),
+               RunEnd);
+  EXPECT_EQ(t.ReadFile("ERROR.LOG"),
+            "<01-26-1993 10:30>  Error Code 70  Appending to C:\\PCB\\MAIN\\MSGS "
+            "Appending to C:\\PCB\\MAIN\\MSGS\r\n");
+}
+
+TEST(ErrorTrap, SixtyConflictsAreRetriedAndTheSixtyFirstEndsTheRun) {
+  testing::TestHost t;
+  Run& run = t.run();
+  for (int i = 0; i < 60; ++i)
+    ASSERT_EQ(HandleFailure(run, Status::Fail(platform::kSharingConflict), 0),
+              TrapAction::kRetry);
+  EXPECT_THROW(HandleFailure(run, Status::Fail(platform::kSharingConflict), 0),
+               RunEnd);
+  EXPECT_NE(t.ReadFile("ERROR.LOG").find("Error Code 70"), std::string::npos);
+}
+
+TEST(ErrorTrap, DiskFullEndsWithErrorAndTheDiskFullMessage) {
+  testing::TestHost t;
+  Run& run = t.run();
+  EXPECT_THROW(HandleFailure(run, Status::Fail(platform::kDiskFull), 0), RunEnd);
+  EXPECT_EQ(t.ReadFile("ERROR.LOG"),
+            "<01-26-1993 10:30>  Error Code 61   DISK FULL \r\n");
+  std::string history = t.screen.History();
+  EXPECT_NE(history.find("ERROR!|Error Code 61   DISK FULL"), std::string::npos)
+      << history;
+  bool blinkingRed = false;
+  for (const auto& p : t.screen.puts())
+    if (p.text == "ERROR!") blinkingRed = p.attr == 0x8C;
+  EXPECT_TRUE(blinkingRed);
+}
+
+TEST(ErrorTrap, FatalExitWritesTheLifetimeCounter) {
+  testing::TestHost t;
+  Run& run = t.run();
+  run.msgCountFileName = "MSGCOUNT.BIN";
+  run.lifetimeCount = 258;
+  EXPECT_THROW(FatalExit(run, platform::kDeviceIo), RunEnd);
+  EXPECT_EQ(t.ReadFile("MSGCOUNT.BIN"), std::string("\x02\x01\x00\x00", 4));
+}
+
+TEST(ErrorTrap, FailureInsideTheFatalExitIsUnrecoverable) {
+  testing::TestHost t;
+  Run& run = t.run();
+  // The error log cannot be written: its name is a directory.
+  t.WriteFile("ERROR.LOG/x", "");
+  EXPECT_THROW(HandleFailure(run, Status::Fail(platform::kDeviceIo), 0), RunEnd);
+  std::string history = t.screen.History();
+  EXPECT_NE(history.find("Unrecoverable Error!"), std::string::npos) << history;
+  EXPECT_NE(history.find("|Code "), std::string::npos) << history;
+  EXPECT_EQ(t.screen.bells(), 3);
+}
+
+TEST(ErrorTrap, MissingPathIsBoundedOutsideExistenceTests) {
+  testing::TestHost t;
+  Run& run = t.run();
+  for (int attempt = 0; attempt < kPathRetryLimit; ++attempt)
+    EXPECT_EQ(HandleFailure(run, Status::Fail(platform::kPathNotFound), attempt),
+              TrapAction::kRetry);
+  EXPECT_THROW(HandleFailure(run, Status::Fail(platform::kPathNotFound,
+                                               "Drive C: is not mapped"),
+                             kPathRetryLimit),
+               RunEnd);
+  std::string log = t.ReadFile("ERROR.LOG");
+  EXPECT_NE(log.find("Drive C: is not mapped"), std::string::npos) << log;
+  EXPECT_NE(log.find("Error Code 76"), std::string::npos) << log;
+}
+
+TEST(FileExists, AbsentSilentlyInMissingDirectoryAndEmptyFileDeleted) {
+  testing::TestHost t;
+  Run& run = t.run();
+  EXPECT_FALSE(FileExists(run, "NOSUCH\\DIR\\FILE.DAT"));
+  EXPECT_EQ(run.probeState, 0);
+  EXPECT_FALSE(t.Exists("ERROR.LOG"));
+  EXPECT_EQ(t.screen.History(), "");
+
+  EXPECT_FALSE(FileExists(run, "NEW.DAT"));
+  EXPECT_FALSE(t.Exists("NEW.DAT"));
+  t.WriteFile("EMPTY.DAT", "");
+  EXPECT_FALSE(FileExists(run, "empty.dat"));
+  EXPECT_FALSE(t.Exists("EMPTY.DAT"));
+  t.WriteFile("FULL.DAT", "x");
+  EXPECT_TRUE(FileExists(run, "Full.Dat"));
+}
+
+TEST(FileExists, FileHeldByAnotherProcessIsAbsent) {
+  testing::TestHost t;
+  Run& run = t.run();
+  run.probeState = 1;
+  EXPECT_EQ(HandleFailure(run, Status::Fail(platform::kSharingConflict), 0),
+            TrapAction::kAbandon);
+  EXPECT_EQ(run.probeState, 0);
+  EXPECT_EQ(run.lockRetryCount, 1);
+  EXPECT_EQ(t.screen.History(), "");
+}
+
+TEST(ShowAndLog, ShowsInColourAndLogsWithActivity) {
+  testing::TestHost t;
+  Run& run = t.run();
+  run.activityText = "Opening SuperLog";
+  run.console.Locate(7, 1);
+  ShowAndLog(run, "Something odd", 14);
+  EXPECT_EQ(t.screen.TextAt(7, 1, 13), "Something odd");
+  EXPECT_EQ(t.screen.CellAt(7, 1).attr, 0x0E);
+  EXPECT_EQ(t.screen.Row(), 8);
+  EXPECT_EQ(t.ReadFile("ERROR.LOG"),
+            "<01-26-1993 10:30>  Something odd Opening SuperLog\r\n");
+}
+
+}  // namespace
+}  // namespace velt
