@@ -14,7 +14,7 @@ using platform::Status;
 
 TEST(ErrorTrap, SharingConflictIsRetriedWithTheCountShownInPlace) {
   testing::TestHost t;
-  Run& run = t.run();
+  velt::Run& run = t.run();
   run.console.Locate(20, 1);
   for (int attempt = 0; attempt < 3; ++attempt)
     EXPECT_EQ(HandleFailure(run, Status::Fail(platform::kSharingConflict), attempt),
@@ -33,7 +33,7 @@ TEST(ErrorTrap, SharingConflictIsRetriedWithTheCountShownInPlace) {
 
 TEST(ErrorTrap, EscDuringRetriesEndsWithTheFatalMessage) {
   testing::TestHost t;
-  Run& run = t.run();
+  velt::Run& run = t.run();
   run.activityText = "Appending to C:\\PCB\\MAIN\\MSGS";
   HandleFailure(run, Status::Fail(platform::kSharingConflict), 0);
   t.keyboard.Press(platform::kEscKey);
@@ -46,7 +46,7 @@ TEST(ErrorTrap, EscDuringRetriesEndsWithTheFatalMessage) {
 
 TEST(ErrorTrap, SixtyConflictsAreRetriedAndTheSixtyFirstEndsTheRun) {
   testing::TestHost t;
-  Run& run = t.run();
+  velt::Run& run = t.run();
   for (int i = 0; i < 60; ++i)
     ASSERT_EQ(HandleFailure(run, Status::Fail(platform::kSharingConflict), 0),
               TrapAction::kRetry);
@@ -57,7 +57,7 @@ TEST(ErrorTrap, SixtyConflictsAreRetriedAndTheSixtyFirstEndsTheRun) {
 
 TEST(ErrorTrap, DiskFullEndsWithErrorAndTheDiskFullMessage) {
   testing::TestHost t;
-  Run& run = t.run();
+  velt::Run& run = t.run();
   EXPECT_THROW(HandleFailure(run, Status::Fail(platform::kDiskFull), 0), RunEnd);
   EXPECT_EQ(t.ReadFile("ERROR.LOG"),
             "<01-26-1993 10:30>  Error Code 61   DISK FULL \r\n");
@@ -72,7 +72,7 @@ TEST(ErrorTrap, DiskFullEndsWithErrorAndTheDiskFullMessage) {
 
 TEST(ErrorTrap, FatalExitWritesTheLifetimeCounter) {
   testing::TestHost t;
-  Run& run = t.run();
+  velt::Run& run = t.run();
   run.msgCountFileName = "MSGCOUNT.BIN";
   run.lifetimeCount = 258;
   EXPECT_THROW(FatalExit(run, platform::kDeviceIo), RunEnd);
@@ -81,7 +81,7 @@ TEST(ErrorTrap, FatalExitWritesTheLifetimeCounter) {
 
 TEST(ErrorTrap, FailureInsideTheFatalExitIsUnrecoverable) {
   testing::TestHost t;
-  Run& run = t.run();
+  velt::Run& run = t.run();
   // The error log cannot be written: its name is a directory.
   t.WriteFile("ERROR.LOG/x", "");
   EXPECT_THROW(HandleFailure(run, Status::Fail(platform::kDeviceIo), 0), RunEnd);
@@ -93,7 +93,7 @@ TEST(ErrorTrap, FailureInsideTheFatalExitIsUnrecoverable) {
 
 TEST(ErrorTrap, MissingPathIsBoundedOutsideExistenceTests) {
   testing::TestHost t;
-  Run& run = t.run();
+  velt::Run& run = t.run();
   for (int attempt = 0; attempt < kPathRetryLimit; ++attempt)
     EXPECT_EQ(HandleFailure(run, Status::Fail(platform::kPathNotFound), attempt),
               TrapAction::kRetry);
@@ -108,7 +108,7 @@ TEST(ErrorTrap, MissingPathIsBoundedOutsideExistenceTests) {
 
 TEST(FileExists, AbsentSilentlyInMissingDirectoryAndEmptyFileDeleted) {
   testing::TestHost t;
-  Run& run = t.run();
+  velt::Run& run = t.run();
   EXPECT_FALSE(FileExists(run, "NOSUCH\\DIR\\FILE.DAT"));
   EXPECT_EQ(run.probeState, 0);
   EXPECT_FALSE(t.Exists("ERROR.LOG"));
@@ -125,7 +125,7 @@ TEST(FileExists, AbsentSilentlyInMissingDirectoryAndEmptyFileDeleted) {
 
 TEST(FileExists, FileHeldByAnotherProcessIsAbsent) {
   testing::TestHost t;
-  Run& run = t.run();
+  velt::Run& run = t.run();
   run.probeState = 1;
   EXPECT_EQ(HandleFailure(run, Status::Fail(platform::kSharingConflict), 0),
             TrapAction::kAbandon);
@@ -136,7 +136,7 @@ TEST(FileExists, FileHeldByAnotherProcessIsAbsent) {
 
 TEST(ShowAndLog, ShowsInColourAndLogsWithActivity) {
   testing::TestHost t;
-  Run& run = t.run();
+  velt::Run& run = t.run();
   run.activityText = "Opening SuperLog";
   run.console.Locate(7, 1);
   ShowAndLog(run, "Something odd", 14);

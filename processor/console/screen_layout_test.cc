@@ -34,7 +34,7 @@ TEST(ShowBanner, RedBoxWithCentredTitle) {
 TEST(WindowSides, DrawnOnTheRowAboveTheLast) {
   for (int rows : {25, 43}) {
     testing::TestHost t(rows);
-    Run& run = t.run();
+    velt::Run& run = t.run();
     run.console.Window(14, rows - 1);
     WindowNewLine(run);
     EXPECT_EQ(t.screen.TextAt(rows - 1, 1, 1), "\xB3") << rows;

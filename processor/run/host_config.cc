@@ -1,14 +1,67 @@
-// Placeholder until the configuration reader lands: the run ends once the
-// configuration file has been found.
 #include "processor/run/host_config.h"
 
+#include <string>
+#include <vector>
+
+#include "processor/console/colours.h"
+#include "processor/console/error_log.h"
+#include "processor/console/shared_file.h"
+#include "processor/pointers/host_state.h"
+#include "processor/run/conference_maps.h"
+#include "processor/run/old_reply_pause.h"
 #include "processor/run/run_end.h"
 #include "processor/run/run_state.h"
+#include "processor/run/tag_lines.h"
+#include "processor/run/work_directory.h"
 
 namespace velt {
 
-void ReadHostConfiguration(Run& run) { throw RunEnd{0}; }
+void SetConfigurationDefaults(Run& run) {
+  run.settings = Settings{};
+  run.settings.hostTags[0] = run.hostId;
+  run.settings.reportFile = run.hostId + ".RPT";
 
-int16_t YesNo(std::string_view value) { return 3; }
+  size_t entries =
+      static_cast<size_t>(run.confCount < 0 ? 0 : run.confCount) + 1;
+  run.confMap.assign(entries, -1);
+  run.confTagIdx.assign(entries, 0);
+  run.confFlags.assign(entries, 0);
+  run.maxLocal = 0;
+  run.maxHost = 0;
+  run.nameFrom = {};
+  run.nameTo = {};
+  run.tcanNames = {};
+  run.privateUsers = {};
+  run.toCanNames = {};
+  run.fromCanNames = {};
+}
+
+void LoadHostConfiguration(Run& run) {
+  SetConfigurationDefaults(run);
+
+  std::vector<std::string> lines = ReadTextLines(run, run.cfgFile);
+  for (size_t i = 0; i < lines.size(); ++i)
+    ApplyConfigLine(run, lines[i], static_cast<int>(i + 1));
+
+  if (run.settings.checkRep == 1) OldReplyPause(run);
+  run.console.PrintLine();
+
+  if (run.settings.localSysop.empty() || run.settings.hostSysop.empty()) {
+    ShowAndLog(run, "Missing SYSOP= or HOSTSYSOP= in CFG!", kLightRed);
+    throw RunEnd{0};
+  }
+  FinishTagLines(run);
+  BuildConferenceMaps(run);
+  if (run.settings.netUserFile.empty() || run.settings.netUserFile == "NONE") {
+    run.settings.netUserFile = "NONE";
+    run.settings.nodeNum = 0;
+  }
+  SettleWorkDirectory(run);
+}
+
+void ReadHostConfiguration(Run& run) {
+  LoadHostConfiguration(run);
+  OpenHostState(run);
+}
 
 }  // namespace velt

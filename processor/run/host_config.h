@@ -9,9 +9,21 @@ namespace velt {
 
 struct Run;
 
-// Reads run.cfgFile and settles every setting; ends the run on the
-// configuration errors that stop it.
+// Reads run.cfgFile and settles every setting, then hands over to the
+// opening of the per-host files; ends the run on the configuration errors
+// that stop it.
 void ReadHostConfiguration(Run& run);
+
+// ReadHostConfiguration without the hand-over.
+void LoadHostConfiguration(Run& run);
+
+// Every setting to its default (reportFile and host tag line 0 from
+// hostId) and fresh per-conference tables for confCount.
+void SetConfigurationDefaults(Run& run);
+
+// Applies one line of the file. `lineNumber` names the line when its value
+// sends the run to the error trap.
+void ApplyConfigLine(Run& run, std::string_view line, int lineNumber = 0);
 
 // 1 for Y..., ON; 0 for N..., OFF; 3 otherwise (empty included).
 int16_t YesNo(std::string_view value);

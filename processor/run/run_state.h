@@ -16,6 +16,7 @@
 namespace velt {
 
 class SharedFile;
+class MessageBaseWriter;
 
 // A fixed-length name list (entries 1..N used) with its fill counter: once
 // full, every further entry overwrites the last slot.
@@ -92,6 +93,10 @@ struct Run {
   int32_t lifetimeCount = 0;
   bool pointerFileNew = false;
   int64_t callerLogRecords = 0;
+
+  // The message base AppendMessage keeps open between calls (made on first
+  // use; a shared_ptr so that this header need not know the type).
+  std::shared_ptr<MessageBaseWriter> baseWriter;
 
   // Run-end duties that later stages register: clearing this node's status
   // entry. Called by the fatal exit.

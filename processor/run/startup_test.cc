@@ -42,7 +42,7 @@ TEST(ParseCommandLine, Table) {
   };
   for (const CommandCase& c : cases) {
     testing::TestHost t;
-    Run& run = t.run();
+    velt::Run& run = t.run();
     run.cmdLine = c.tail;
     bool ended = false;
     try {
@@ -83,7 +83,7 @@ TEST(ProbeScreenRows, LargestOf25_43_50ThatFits) {
     testing::TestHost t(c.rows);
     t.screen.MoveTo(3, 1);
     t.screen.Write("old text");
-    Run& run = t.run();
+    velt::Run& run = t.run();
     run.screenRows = 25;
     ProbeScreenRows(run);
     EXPECT_EQ(run.screenRows, c.expected) << c.rows;
@@ -109,7 +109,7 @@ TEST(SizeConferenceTable, EnvironmentNamesFileOrDirectory) {
   testing::TestHost t;
   t.WriteFile("BBS/VELTCONF", std::string(160, ' '));
   t.env.Set("VELTCONF", "BBS\\");
-  Run& run = t.NewRun();
+  velt::Run& run = t.NewRun();
   SizeConferenceTable(run);
   EXPECT_EQ(run.confTableName, "BBS\\VELTCONF");
   EXPECT_EQ(run.confCount, 2);
@@ -122,20 +122,20 @@ TEST(FindHostConfiguration, CandidatesInOrderAndMissingFile) {
   testing::TestHost t;
   t.WriteFile("CFGDIR/KESTREL.CFG", "SYSOP=X\r\n");
   t.env.Set("KESTREL", "CFGDIR");
-  Run& run = t.NewRun();
+  velt::Run& run = t.NewRun();
   run.hostId = "MYHUB";
   FindHostConfiguration(run);
   EXPECT_EQ(run.cfgDir, "CFGDIR\\");
   EXPECT_EQ(run.cfgFile, "CFGDIR\\KESTREL.CFG");
 
   t.WriteFile("MYHUB.CFG", "SYSOP=X\r\n");
-  Run& again = t.NewRun();
+  velt::Run& again = t.NewRun();
   again.hostId = "MYHUB";
   FindHostConfiguration(again);
   EXPECT_EQ(again.cfgFile, ".\\MYHUB.CFG");
 
   t.env.Unset("KESTREL");
-  Run& none = t.NewRun();
+  velt::Run& none = t.NewRun();
   none.hostId = "OTHER";
   EXPECT_THROW(FindHostConfiguration(none), RunEnd);
   EXPECT_EQ(none.cfgDir, ".\\");

@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
     if (i > 1) tail += ' ';
     tail += argv[i];
   }
-  platform::RealHost real(argv[0]);
-  return velt::RunVelt(real.host(), tail);
+  platform::RealHost real;
+  platform::Host host = real.host();
+  return velt::RunVelt(host, tail);
 }

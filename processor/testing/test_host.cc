@@ -18,7 +18,7 @@ TestHost::TestHost(int screenRows) : screen(screenRows) {
   char* made = mkdtemp(tmpl.data());
   dir_ = std::string(made ? made : tmpl.c_str()) + "/";
   if (chdir(dir_.c_str()) != 0) std::abort();
-  files_ = platform::MakeRealFileSystem(env);
+  files_ = std::make_unique<platform::RealFileSystem>(env);
   host_ = std::unique_ptr<platform::Host>(new platform::Host{
       *files_, clock, keyboard, screen, commands, env, streams});
   NewRun();

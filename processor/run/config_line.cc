@@ -1,0 +1,50 @@
+// The syntax of one configuration line: comments, the key before the first
+// "=", and the dispatch through the keyword table.
+#include <string>
+
+#include "common/fields.h"
+#include "common/numbers.h"
+#include "platform/files.h"
+#include "processor/console/error_trap.h"
+#include "processor/run/config_keywords.h"
+#include "processor/run/config_values.h"
+#include "processor/run/host_config.h"
+#include "processor/run/run_state.h"
+
+namespace velt {
+
+namespace {
+
+// Keys are at least two characters long, so "=" before the third character
+// can never follow one.
+constexpr size_t kFirstEqualsIndex = 2;
+
+[[noreturn]] void FailLine(Run& run, int code, int lineNumber) {
+  // The fatal message names the operation in progress: here the line.
+  run.activityText = run.cfgFile + " line" +
+                     common::NumberText(static_cast<double>(lineNumber));
+  HandleFailure(run, platform::Status::Fail(code), 0);
+  // The trap ends the run for these codes; never go on with the value.
+  FatalExit(run, code);
+}
+
+}  // namespace
+
+void ApplyConfigLine(Run& run, std::string_view line, int lineNumber) {
+  if (!line.empty() && line[0] == ';') return;
+  size_t equals = line.find('=');
+  if (equals == std::string_view::npos || equals < kFirstEqualsIndex) return;
+
+  // Trailing blanks stay part of the key: "SYSOP =" names no keyword.
+  std::string key = common::Upper(common::TrimLeft(line.substr(0, equals)));
+  int synonym = 0;
+  const KeywordRow* row = FindKeyword(key, &synonym);
+  if (!row) return;
+  try {
+    row->apply(run, line.substr(equals + 1), synonym);
+  } catch (const ConfigValueFailure& failure) {
+    FailLine(run, failure.code, lineNumber);
+  }
+}
+
+}  // namespace velt

@@ -1,0 +1,66 @@
+#include "processor/run/work_directory.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/files.h"
+#include "processor/console/colours.h"
+#include "processor/console/error_log.h"
+#include "processor/console/shared_file.h"
+#include "processor/run/run_state.h"
+
+namespace velt {
+
+namespace {
+
+constexpr const char* kCurrentDir = ".\\";
+
+// Creates and deletes `name` without the error trap: a directory that
+// fails here is replaced, not fatal.
+platform::Status TryCreateAndDelete(Run& run, const std::string& name) {
+  std::unique_ptr<platform::File> f;
+  platform::Status st =
+      run.host.files.Open(name, platform::Access::kReadWrite, true, &f);
+  if (!st.ok()) return st;
+  f.reset();
+  return run.host.files.Remove(name);
+}
+
+void WorkDirFromEnvironment(Run& run) {
+  std::string dir = kCurrentDir;
+  // Later variables win: QWORKDIR over TEMP over TMP.
+  for (const char* var : {"TMP", "TEMP", "QWORKDIR"}) {
+    std::optional<std::string> v = run.host.env.Get(var);
+    if (v && !v->empty()) dir = *v;
+  }
+  run.settings.workDir = dir;
+  run.console.Color(kLightGreen);
+  run.console.Print("Set working dir by environ");
+  run.console.Column(45);
+  run.console.PrintLine("[" + dir + "]");
+  run.console.Color(kGreen);
+}
+
+}  // namespace
+
+void SettleWorkDirectory(Run& run) {
+  std::string& dir = run.settings.workDir;
+  if (dir.empty()) WorkDirFromEnvironment(run);
+  if (dir.empty() || dir.back() != '\\') dir += '\\';
+
+  std::string probe = dir + run.settings.compressLog;
+  if (TryCreateAndDelete(run, probe).ok()) return;
+  if (dir == kCurrentDir) {
+    // Nowhere left to fall back to: the error trap decides.
+    SharedFile::Open(run, probe, platform::Access::kReadWrite, true).reset();
+    DeleteFile(run, probe);
+    return;
+  }
+  dir = kCurrentDir;
+  ShowAndLog(run,
+             "WARNING: Workdir does not exist -- will use current instead.",
+             kYellow);
+}
+
+}  // namespace velt
