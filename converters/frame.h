@@ -1,0 +1,78 @@
+// The run both converters share: arguments, date check, screen, conversion,
+// and the exit step. Each program's main builds the host, calls Run inside
+// a try block, catches ConverterExit, and returns Finish's result:
+//
+//   Frame frame(identity, host, stdoutIsTerminal);
+//   int code = kExitOk; std::string message;
+//   try { frame.Run(args, ConvertX); }
+//   catch (const ConverterExit& e) { code = e.code; message = e.message; }
+//   return frame.Finish(code, message);
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conftable/conference_entry.h"
+#include "converters/arguments.h"
+#include "converters/converter_screen.h"
+#include "converters/program_identity.h"
+#include "platform/host.h"
+
+namespace converters {
+
+// What a source reader reports to: one call per record, just before the
+// record is written.
+class Progress {
+ public:
+  virtual ~Progress() = default;
+  virtual void ShowProgress(int64_t counter,
+                            const conftable::ConferenceEntry& entry) = 0;
+};
+
+// What a source reader gets: names already upper case, the file system to
+// open them through, and where to show progress. Errors go to Fail.
+struct ConversionJob {
+  platform::FileSystem& files;
+  std::string source;
+  std::string destination;
+  Progress& progress;
+};
+
+using ConvertFunction = void (*)(const ConversionJob& job);
+
+class Frame : private Progress {
+ public:
+  // `drawWindows` is false when standard output is not a terminal: then no
+  // window is drawn and each progress line goes to standard output as a
+  // plain line.
+  Frame(const ProgramIdentity& id, platform::Host& host, bool drawWindows);
+  ~Frame() override;
+
+  // Everything up to a normal end; every other ending throws ConverterExit.
+  void Run(const std::vector<std::string>& args, ConvertFunction convert);
+
+  // The exit step common to every ending: windows closed and the cursor
+  // restored if the screen was set up, the message on standard error for a
+  // code other than 0. Returns `code`.
+  int Finish(int code, std::string_view message);
+
+  const RunSettings& settings() const { return settings_; }
+
+ private:
+  void ShowProgress(int64_t counter,
+                    const conftable::ConferenceEntry& entry) override;
+
+  const ProgramIdentity& id_;
+  platform::Host& host_;
+  bool drawWindows_;
+  RunSettings settings_;
+  std::unique_ptr<ConverterScreen> screen_;
+};
+
+// The command-line words after the program name.
+std::vector<std::string> ArgumentsOf(int argc, char** argv);
+
+}  // namespace converters
