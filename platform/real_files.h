@@ -1,15 +1,42 @@
 // The real file system (POSIX, DOS names, fcntl sharing), for mains and the
-// in-process tests that work on a temporary directory.
+// in-process tests that work on a temporary directory: DOS names mapped by
+// MapDosName, shared opens, OFD record locks (record_lock.h) and errno values
+// mapped to failure codes (errno_codes.h).
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/environment.h"
 #include "platform/files.h"
 
 namespace platform {
 
+class RealFileSystem : public FileSystem {
+ public:
+  // `env` supplies the DOSDRIVE_x variables and must outlive this object.
+  explicit RealFileSystem(const Environment& env) : env_(env) {}
+
+  Status Open(const std::string& dosName, Access access, bool create,
+              std::unique_ptr<File>* out) override;
+  Status CreateTruncate(const std::string& dosName,
+                        std::unique_ptr<File>* out) override;
+  Status Remove(const std::string& dosName) override;
+  Status Rename(const std::string& from, const std::string& to) override;
+  Status ModifiedTime(const std::string& dosName, uint32_t* t) override;
+  Status HostPath(const std::string& dosName, std::string* out) override;
+
+ private:
+  const Environment& env_;
+};
+
 // `env` supplies the DOSDRIVE_x variables and must outlive the result.
 std::unique_ptr<FileSystem> MakeRealFileSystem(const Environment& env);
+
+// Opens a host path directly (no DOS name mapping), with the same sharing,
+// locking and error rules; for tests and tools. `flags` are open(2) flags
+// besides the access mode (for example O_CREAT).
+Status OpenHostFile(const std::string& hostPath, Access access, int flags,
+                    std::unique_ptr<File>* out);
 
 }  // namespace platform

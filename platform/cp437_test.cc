@@ -1,0 +1,54 @@
+#include "platform/cp437.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/environment.h"
+
+namespace platform {
+namespace {
+
+std::string Glyph(int b) { return Utf8(Cp437Glyph(static_cast<uint8_t>(b))); }
+
+TEST(Cp437, FrameAndBannerCharacters) {
+  EXPECT_EQ(Glyph(179), "│");
+  EXPECT_EQ(Glyph(191), "┐");
+  EXPECT_EQ(Glyph(192), "└");
+  EXPECT_EQ(Glyph(196), "─");
+  EXPECT_EQ(Glyph(217), "┘");
+  EXPECT_EQ(Glyph(218), "┌");
+  EXPECT_EQ(Glyph(254), "■");
+  EXPECT_EQ(Glyph(244), "⌠");
+  EXPECT_EQ(Glyph(245), "⌡");
+}
+
+TEST(Cp437, UpperHalfIsTheWholeCodePage) {
+  const std::string expected =
+      "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"
+      "└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
+  std::string all;
+  for (int b = 0x80; b <= 0xFF; ++b) all.push_back(static_cast<char>(b));
+  EXPECT_EQ(Cp437ToUtf8(all), expected);
+  EXPECT_EQ(Cp437ScreenToUtf8(all), expected);
+}
+
+TEST(Cp437, ControlBytes) {
+  EXPECT_EQ(Glyph(0), " ");
+  EXPECT_EQ(Glyph(1), "☺");
+  EXPECT_EQ(Glyph(13), "♪");
+  EXPECT_EQ(Glyph(27), "←");
+  EXPECT_EQ(Glyph(0x7F), "⌂");
+  // Text keeps its control bytes; the screen shows glyphs.
+  EXPECT_EQ(Cp437ToUtf8("a\r\n\x01\x7f"), "a\r\n\x01\x7f");
+  EXPECT_EQ(Cp437ScreenToUtf8("a\x01\x1b"), "a☺←");
+}
+
+TEST(Cp437, AsciiUnchanged) {
+  std::string ascii;
+  for (int b = 0x20; b < 0x7F; ++b) ascii.push_back(static_cast<char>(b));
+  EXPECT_EQ(Cp437ToUtf8(ascii), ascii);
+  EXPECT_EQ(Cp437ScreenToUtf8(ascii), ascii);
+  EXPECT_EQ(Cp437ToUtf8("Caf\x82 \xe3"), "Café π");
+}
+
+}  // namespace
+}  // namespace platform

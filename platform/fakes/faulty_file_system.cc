@@ -1,0 +1,253 @@
+#include "platform/fakes/faulty_file_system.h"
+
+#include <cctype>
+
+namespace platform {
+
+namespace {
+
+char Fold(char c) {
+  if (c == '/') return '\\';
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+bool Glob(std::string_view p, std::string_view s) {
+  // Iterative wildcard match with backtracking to the last "*".
+  size_t pi = 0, si = 0, star = std::string_view::npos, mark = 0;
+  while (si < s.size()) {
+    if (pi < p.size() && (p[pi] == '?' || Fold(p[pi]) == Fold(s[si]))) {
+      ++pi;
+      ++si;
+    } else if (pi < p.size() && p[pi] == '*') {
+      star = pi++;
+      mark = si;
+    } else if (star != std::string_view::npos) {
+      pi = star + 1;
+      si = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (pi < p.size() && p[pi] == '*') ++pi;
+  return pi == p.size();
+}
+
+std::string_view LastComponent(std::string_view name) {
+  while (!name.empty() && (name.back() == '\\' || name.back() == '/'))
+    name.remove_suffix(1);
+  size_t cut = name.find_last_of("\\/:");
+  return cut == std::string_view::npos ? name : name.substr(cut + 1);
+}
+
+class FaultyFile : public File {
+ public:
+  FaultyFile(FaultyFileSystem& fs, std::string name, std::unique_ptr<File> f)
+      : fs_(fs), name_(std::move(name)), file_(std::move(f)) {}
+
+  Status ReadAt(uint64_t offset, std::span<uint8_t> buf, size_t* got) override {
+    *got = 0;
+    Status s = fs_.Inject(FileOp::kRead, name_);
+    if (s.ok()) s = file_->ReadAt(offset, buf, got);
+    Note(FileOp::kRead, s, offset, buf.size());
+    return s;
+  }
+  Status WriteAt(uint64_t offset, std::span<const uint8_t> data) override {
+    Status s = fs_.Inject(FileOp::kWrite, name_);
+    if (s.ok()) s = file_->WriteAt(offset, data);
+    Note(FileOp::kWrite, s, offset, data.size());
+    return s;
+  }
+  Status Length(uint64_t* length) override {
+    Status s = fs_.Inject(FileOp::kLength, name_);
+    if (s.ok()) s = file_->Length(length);
+    Note(FileOp::kLength, s, 0, 0);
+    return s;
+  }
+  Status Truncate(uint64_t length) override {
+    Status s = fs_.Inject(FileOp::kTruncate, name_);
+    if (s.ok()) s = file_->Truncate(length);
+    Note(FileOp::kTruncate, s, length, 0);
+    return s;
+  }
+  Status Sync() override {
+    Status s = fs_.Inject(FileOp::kSync, name_);
+    if (s.ok()) s = file_->Sync();
+    Note(FileOp::kSync, s, 0, 0);
+    return s;
+  }
+  Status LockRange(uint64_t offset, uint64_t length) override {
+    Status s = fs_.Inject(FileOp::kLock, name_);
+    if (s.ok()) s = file_->LockRange(offset, length);
+    Note(FileOp::kLock, s, offset, length);
+    return s;
+  }
+  Status UnlockRange(uint64_t offset, uint64_t length) override {
+    Status s = fs_.Inject(FileOp::kUnlock, name_);
+    if (s.ok()) s = file_->UnlockRange(offset, length);
+    Note(FileOp::kUnlock, s, offset, length);
+    return s;
+  }
+
+ private:
+  void Note(FileOp op, const Status& s, uint64_t offset, uint64_t length) {
+    fs_.Record({op, name_, {}, s.code, false, offset, length});
+  }
+
+  FaultyFileSystem& fs_;
+  std::string name_;
+  std::unique_ptr<File> file_;
+};
+
+}  // namespace
+
+const char* FileOpName(FileOp op) {
+  switch (op) {
+    case FileOp::kOpen:
+      return "Open";
+    case FileOp::kCreateTruncate:
+      return "CreateTruncate";
+    case FileOp::kRemove:
+      return "Remove";
+    case FileOp::kRename:
+      return "Rename";
+    case FileOp::kModifiedTime:
+      return "ModifiedTime";
+    case FileOp::kHostPath:
+      return "HostPath";
+    case FileOp::kRead:
+      return "ReadAt";
+    case FileOp::kWrite:
+      return "WriteAt";
+    case FileOp::kLength:
+      return "Length";
+    case FileOp::kTruncate:
+      return "Truncate";
+    case FileOp::kSync:
+      return "Sync";
+    case FileOp::kLock:
+      return "LockRange";
+    case FileOp::kUnlock:
+      return "UnlockRange";
+  }
+  return "?";
+}
+
+bool NameMatches(std::string_view pattern, std::string_view name) {
+  if (pattern.empty()) return true;
+  bool whole = pattern.find_first_of("\\/") != std::string_view::npos;
+  return Glob(pattern, whole ? name : LastComponent(name));
+}
+
+Status FaultyFileSystem::Inject(FileOp op, const std::string& name) {
+  for (Fault& f : faults_) {
+    if (f.op != op || f.times == 0 || !NameMatches(f.pattern, name)) continue;
+    if (f.skip > 0) {
+      --f.skip;
+      continue;
+    }
+    if (f.times > 0) --f.times;
+    return Status::Fail(f.code, f.detail);
+  }
+  if (hook_) {
+    if (int code = hook_(op, name); code != kOk) return Status::Fail(code);
+  }
+  return Status::Ok();
+}
+
+int FaultyFileSystem::Count(FileOp op, std::string_view pattern,
+                            bool okOnly) const {
+  int n = 0;
+  for (const Call& c : calls_)
+    if (c.op == op && NameMatches(pattern, c.name) &&
+        (!okOnly || c.code == kOk))
+      ++n;
+  return n;
+}
+
+std::vector<std::string> FaultyFileSystem::Names(FileOp op) const {
+  std::vector<std::string> names;
+  for (const Call& c : calls_)
+    if (c.op == op && c.code == kOk) names.push_back(c.name);
+  return names;
+}
+
+std::vector<std::string> FaultyFileSystem::Created() const {
+  std::vector<std::string> names;
+  for (const Call& c : calls_)
+    if (c.created && c.code == kOk) names.push_back(c.name);
+  return names;
+}
+
+bool FaultyFileSystem::Exists(const std::string& dosName) {
+  uint32_t t;
+  return real_.ModifiedTime(dosName, &t).ok();
+}
+
+std::unique_ptr<File> FaultyFileSystem::Wrap(const std::string& name,
+                                             std::unique_ptr<File> file) {
+  if (!file) return nullptr;
+  return std::make_unique<FaultyFile>(*this, name, std::move(file));
+}
+
+Status FaultyFileSystem::Open(const std::string& dosName, Access access,
+                              bool create, std::unique_ptr<File>* out) {
+  out->reset();
+  Status s = Inject(FileOp::kOpen, dosName);
+  bool created = false;
+  if (s.ok()) {
+    created = create && !Exists(dosName);
+    std::unique_ptr<File> f;
+    s = real_.Open(dosName, access, create, &f);
+    if (s.ok()) *out = Wrap(dosName, std::move(f));
+  }
+  Record({FileOp::kOpen, dosName, {}, s.code, created && s.ok(), 0, 0});
+  return s;
+}
+
+Status FaultyFileSystem::CreateTruncate(const std::string& dosName,
+                                        std::unique_ptr<File>* out) {
+  out->reset();
+  Status s = Inject(FileOp::kCreateTruncate, dosName);
+  bool created = false;
+  if (s.ok()) {
+    created = !Exists(dosName);
+    std::unique_ptr<File> f;
+    s = real_.CreateTruncate(dosName, &f);
+    if (s.ok()) *out = Wrap(dosName, std::move(f));
+  }
+  Record(
+      {FileOp::kCreateTruncate, dosName, {}, s.code, created && s.ok(), 0, 0});
+  return s;
+}
+
+Status FaultyFileSystem::Remove(const std::string& dosName) {
+  Status s = Inject(FileOp::kRemove, dosName);
+  if (s.ok()) s = real_.Remove(dosName);
+  Record({FileOp::kRemove, dosName, {}, s.code, false, 0, 0});
+  return s;
+}
+
+Status FaultyFileSystem::Rename(const std::string& from,
+                                const std::string& to) {
+  Status s = Inject(FileOp::kRename, from);
+  if (s.ok()) s = real_.Rename(from, to);
+  Record({FileOp::kRename, from, to, s.code, false, 0, 0});
+  return s;
+}
+
+Status FaultyFileSystem::ModifiedTime(const std::string& dosName, uint32_t* t) {
+  Status s = Inject(FileOp::kModifiedTime, dosName);
+  if (s.ok()) s = real_.ModifiedTime(dosName, t);
+  Record({FileOp::kModifiedTime, dosName, {}, s.code, false, 0, 0});
+  return s;
+}
+
+Status FaultyFileSystem::HostPath(const std::string& dosName,
+                                  std::string* out) {
+  Status s = Inject(FileOp::kHostPath, dosName);
+  if (s.ok()) s = real_.HostPath(dosName, out);
+  Record({FileOp::kHostPath, dosName, {}, s.code, false, 0, 0});
+  return s;
+}
+
+}  // namespace platform

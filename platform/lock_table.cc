@@ -1,0 +1,104 @@
+#include "platform/lock_table.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <map>
+#include <mutex>
+
+namespace platform {
+
+struct LockHandle::Shared {
+  dev_t dev;
+  ino_t ino;
+  int fd = -1;            // the lock handle: a duplicate of one File's fd
+  bool writable = false;  // write locks need a descriptor open for writing
+  int locks = 0;          // ranges held through it by all Files
+  ~Shared() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+namespace {
+
+std::mutex& TableMutex() {
+  static std::mutex m;
+  return m;
+}
+
+std::map<std::pair<dev_t, ino_t>, std::weak_ptr<LockHandle::Shared>>& Table() {
+  static std::map<std::pair<dev_t, ino_t>, std::weak_ptr<LockHandle::Shared>> t;
+  return t;
+}
+
+}  // namespace
+
+std::unique_ptr<LockHandle> LockHandle::ForFile(int fd, bool writable) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return nullptr;
+  std::lock_guard<std::mutex> guard(TableMutex());
+  auto key = std::make_pair(st.st_dev, st.st_ino);
+  std::shared_ptr<Shared> shared = Table()[key].lock();
+  if (!shared) {
+    shared = std::make_shared<Shared>();
+    shared->dev = st.st_dev;
+    shared->ino = st.st_ino;
+    Table()[key] = shared;
+  }
+  // Take this File's descriptor as the lock handle when there is none yet,
+  // or when it can write and the present one cannot (and holds no lock).
+  if (shared->fd < 0 || (writable && !shared->writable && shared->locks == 0)) {
+    int dup = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (dup >= 0) {
+      if (shared->fd >= 0) close(shared->fd);
+      shared->fd = dup;
+      shared->writable = writable;
+    }
+  }
+  if (shared->fd < 0) return nullptr;
+  return std::unique_ptr<LockHandle>(new LockHandle(std::move(shared)));
+}
+
+LockHandle::~LockHandle() {
+  for (const auto& [offset, length] : held_) {
+    SetRecordLock(shared_->fd, LockKind::kUnlock, offset, length);
+    --shared_->locks;
+  }
+  held_.clear();
+  std::lock_guard<std::mutex> guard(TableMutex());
+  auto key = std::make_pair(shared_->dev, shared_->ino);
+  shared_.reset();
+  auto it = Table().find(key);
+  if (it != Table().end() && it->second.expired()) Table().erase(it);
+}
+
+int LockHandle::Lock(uint64_t offset, uint64_t length) {
+  LockKind kind = shared_->writable ? LockKind::kWrite : LockKind::kRead;
+  int err = SetRecordLock(shared_->fd, kind, offset, length);
+  if (err == 0) {
+    held_.emplace_back(offset, length);
+    ++shared_->locks;
+  }
+  return err;
+}
+
+int LockHandle::Unlock(uint64_t offset, uint64_t length) {
+  int err = SetRecordLock(shared_->fd, LockKind::kUnlock, offset, length);
+  auto it =
+      std::find(held_.begin(), held_.end(), std::make_pair(offset, length));
+  if (it != held_.end()) {
+    held_.erase(it);
+    --shared_->locks;
+  }
+  return err;
+}
+
+int LockHandle::Test(LockKind kind, uint64_t offset, uint64_t length,
+                     bool* conflict) {
+  return TestRecordLock(shared_->fd, kind, offset, length, conflict);
+}
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+// The process's record locks, kept per file (device and inode).
+//
+// Every open of one file in this process locks and tests locks through one
+// shared open file description, the "lock handle", so that:
+//   - only other processes' locks count as conflicts (never a lock this
+//     process took through another open of the same file), and
+//   - closing some other descriptor of the file drops nothing (the
+//     weakness of classic per-process fcntl locks).
+// A File's own locks are released when that File is closed, as DOS does
+// when a handle with locks is closed. Internal to the file layer.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/record_lock.h"
+
+namespace platform {
+
+class LockHandle {
+ public:
+  // Joins (or starts) the lock handle of the file open on `fd`; returns null
+  // when `fd` cannot be examined.
+  static std::unique_ptr<LockHandle> ForFile(int fd, bool writable);
+  ~LockHandle();
+
+  LockHandle(const LockHandle&) = delete;
+  LockHandle& operator=(const LockHandle&) = delete;
+
+  // Non-blocking: 0 or an errno value (EAGAIN/EACCES: another process holds
+  // a conflicting lock).
+  int Lock(uint64_t offset, uint64_t length);
+  int Unlock(uint64_t offset, uint64_t length);
+  // Whether another process holds a lock that conflicts with reading
+  // (kRead) or writing (kWrite) the range.
+  int Test(LockKind kind, uint64_t offset, uint64_t length, bool* conflict);
+
+  struct Shared;  // one per file, shared by its LockHandles
+
+ private:
+  explicit LockHandle(std::shared_ptr<Shared> shared)
+      : shared_(std::move(shared)) {}
+
+  std::shared_ptr<Shared> shared_;
+  std::vector<std::pair<uint64_t, uint64_t>> held_;  // this File's locks
+};
+
+}  // namespace platform

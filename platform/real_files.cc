@@ -1,0 +1,221 @@
+#include "platform/real_files.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <limits>
+
+#include "platform/dos_names.h"
+#include "platform/errno_codes.h"
+#include "platform/lock_table.h"
+
+namespace platform {
+
+namespace {
+
+constexpr uint64_t kMaxOffset = std::numeric_limits<off_t>::max();
+
+class RealFile : public File {
+ public:
+  RealFile(int fd, Access access, std::unique_ptr<LockHandle> locks)
+      : fd_(fd), access_(access), locks_(std::move(locks)) {}
+  ~RealFile() override {
+    locks_.reset();  // releases this file's locks
+    close(fd_);
+  }
+
+  Status ReadAt(uint64_t offset, std::span<uint8_t> buf, size_t* got) override {
+    *got = 0;
+    if (buf.empty()) return Status::Ok();
+    if (offset > kMaxOffset || buf.size() > kMaxOffset - offset)
+      return Status::Fail(kBadRecordNumber);
+    if (Status s = CheckLocks(LockKind::kRead, offset, buf.size()); !s.ok())
+      return s;
+    size_t done = 0;
+    while (done < buf.size()) {
+      ssize_t n = pread(fd_, buf.data() + done, buf.size() - done,
+                        static_cast<off_t>(offset + done));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return Status::Fail(CodeFromErrno(errno));
+      }
+      if (n == 0) break;
+      done += static_cast<size_t>(n);
+    }
+    *got = done;
+    return Status::Ok();
+  }
+
+  Status WriteAt(uint64_t offset, std::span<const uint8_t> data) override {
+    if (access_ == Access::kRead) return Status::Fail(kBadFileMode);
+    if (data.empty()) return Status::Ok();
+    if (offset > kMaxOffset || data.size() > kMaxOffset - offset)
+      return Status::Fail(kBadRecordNumber);
+    if (Status s = CheckLocks(LockKind::kWrite, offset, data.size()); !s.ok())
+      return s;
+    size_t done = 0;
+    while (done < data.size()) {
+      ssize_t n = pwrite(fd_, data.data() + done, data.size() - done,
+                         static_cast<off_t>(offset + done));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return Status::Fail(CodeFromErrno(errno));
+      }
+      if (n == 0) return Status::Fail(kDiskFull);
+      done += static_cast<size_t>(n);
+    }
+    return Status::Ok();
+  }
+
+  Status Length(uint64_t* length) override {
+    struct stat st;
+    if (fstat(fd_, &st) != 0) return Status::Fail(CodeFromErrno(errno));
+    *length = static_cast<uint64_t>(st.st_size);
+    return Status::Ok();
+  }
+
+  Status Truncate(uint64_t length) override {
+    if (access_ == Access::kRead) return Status::Fail(kBadFileMode);
+    if (length > kMaxOffset) return Status::Fail(kBadRecordNumber);
+    while (ftruncate(fd_, static_cast<off_t>(length)) != 0) {
+      if (errno != EINTR) return Status::Fail(CodeFromErrno(errno));
+    }
+    return Status::Ok();
+  }
+
+  Status Sync() override {
+    if (fdatasync(fd_) != 0) {
+      // Devices and pipes that cannot be synchronised have nothing to commit.
+      if (errno == EINVAL || errno == EROFS) return Status::Ok();
+      return Status::Fail(CodeFromErrno(errno));
+    }
+    return Status::Ok();
+  }
+
+  Status LockRange(uint64_t offset, uint64_t length) override {
+    if (length == 0) return Status::Ok();
+    if (!locks_) return Status::Fail(kDeviceUnavailable);
+    int err = locks_->Lock(offset, length);
+    if (err == EINVAL) return Status::Fail(kBadRecordNumber);
+    if (err == EACCES || err == EAGAIN) return Status::Fail(kSharingConflict);
+    return Status::Fail(CodeFromErrno(err));
+  }
+
+  Status UnlockRange(uint64_t offset, uint64_t length) override {
+    if (length == 0) return Status::Ok();
+    if (!locks_) return Status::Ok();
+    int err = locks_->Unlock(offset, length);
+    if (err == EINVAL) return Status::Fail(kBadRecordNumber);
+    return Status::Fail(CodeFromErrno(err));
+  }
+
+ private:
+  // A range that another process holds with a conflicting lock is a sharing
+  // conflict, reported at once.
+  Status CheckLocks(LockKind kind, uint64_t offset, uint64_t length) {
+    if (!locks_) return Status::Ok();
+    bool conflict = false;
+    int err = locks_->Test(kind, offset, length, &conflict);
+    if (err != 0) {
+      // Files that do not take locks (some devices) cannot be held either.
+      if (err == EINVAL || err == ENOLCK || err == EBADF) return Status::Ok();
+      return Status::Fail(CodeFromErrno(err));
+    }
+    return conflict ? Status::Fail(kSharingConflict) : Status::Ok();
+  }
+
+  int fd_;
+  Access access_;
+  std::unique_ptr<LockHandle> locks_;  // null: the file takes no locks
+};
+
+}  // namespace
+
+Status OpenHostFile(const std::string& hostPath, Access access, int flags,
+                    std::unique_ptr<File>* out) {
+  out->reset();
+  int mode = access == Access::kRead ? O_RDONLY : O_RDWR;
+  int fd;
+  do {
+    fd = open(hostPath.c_str(), mode | flags | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    int err = errno;
+    if (err == ENOENT && (flags & O_CREAT)) return Status::Fail(kPathNotFound);
+    return Status::Fail(CodeFromErrno(err));
+  }
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    close(fd);
+    return Status::Fail(kAccessError);
+  }
+  auto locks = LockHandle::ForFile(fd, access == Access::kReadWrite);
+  *out = std::make_unique<RealFile>(fd, access, std::move(locks));
+  return Status::Ok();
+}
+
+std::unique_ptr<FileSystem> MakeRealFileSystem(const Environment& env) {
+  return std::make_unique<RealFileSystem>(env);
+}
+
+Status RealFileSystem::Open(const std::string& dosName, Access access,
+                            bool create, std::unique_ptr<File>* out) {
+  out->reset();
+  std::string path;
+  Status s = MapDosName(dosName, env_, &path,
+                        create ? NameUse::kCreate : NameUse::kExisting);
+  if (!s.ok()) return s;
+  return OpenHostFile(path, access, create ? O_CREAT : 0, out);
+}
+
+Status RealFileSystem::CreateTruncate(const std::string& dosName,
+                                      std::unique_ptr<File>* out) {
+  out->reset();
+  std::string path;
+  Status s = MapDosName(dosName, env_, &path, NameUse::kCreate);
+  if (!s.ok()) return s;
+  return OpenHostFile(path, Access::kReadWrite, O_CREAT | O_TRUNC, out);
+}
+
+Status RealFileSystem::Remove(const std::string& dosName) {
+  std::string path;
+  Status s = MapDosName(dosName, env_, &path, NameUse::kExisting);
+  if (!s.ok()) return s;
+  if (unlink(path.c_str()) != 0) return Status::Fail(CodeFromErrno(errno));
+  return Status::Ok();
+}
+
+Status RealFileSystem::Rename(const std::string& from, const std::string& to) {
+  std::string fromPath, toPath;
+  Status s = MapDosName(from, env_, &fromPath, NameUse::kExisting);
+  if (!s.ok()) return s;
+  s = MapDosName(to, env_, &toPath, NameUse::kCreate);
+  if (!s.ok()) return s;
+  struct stat st;
+  if (lstat(toPath.c_str(), &st) == 0) return Status::Fail(kFileExists);
+  int r = renameat2(AT_FDCWD, fromPath.c_str(), AT_FDCWD, toPath.c_str(),
+                    RENAME_NOREPLACE);
+  if (r != 0 && (errno == EINVAL || errno == ENOSYS))
+    r = rename(fromPath.c_str(), toPath.c_str());  // no RENAME_NOREPLACE here
+  if (r != 0) return Status::Fail(CodeFromErrno(errno));
+  return Status::Ok();
+}
+
+Status RealFileSystem::ModifiedTime(const std::string& dosName, uint32_t* t) {
+  std::string path;
+  Status s = MapDosName(dosName, env_, &path, NameUse::kExisting);
+  if (!s.ok()) return s;
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return Status::Fail(CodeFromErrno(errno));
+  *t = static_cast<uint32_t>(st.st_mtime);
+  return Status::Ok();
+}
+
+Status RealFileSystem::HostPath(const std::string& dosName, std::string* out) {
+  return MapDosName(dosName, env_, out, NameUse::kAnyPath);
+}
+
+}  // namespace platform

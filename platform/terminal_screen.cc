@@ -1,0 +1,253 @@
+#include "platform/terminal_screen.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "platform/cp437.h"
+#include "platform/real_environment.h"
+#include "platform/terminal_restore.h"
+
+namespace platform {
+
+namespace ansi {
+
+std::string CursorTo(int row, int col) {
+  return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+}
+
+std::string ScrollRegion(int top, int bottom) {
+  return "\x1b[" + std::to_string(top) + ";" + std::to_string(bottom) + "r";
+}
+
+int AnsiColor(int pcColor) {
+  static constexpr int kMap[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  return kMap[pcColor & 7];
+}
+
+std::string Sgr(uint8_t attr) {
+  int fg = attr & 0x0F;
+  int bg = (attr >> 4) & 0x07;
+  std::string s = "\x1b[0;";
+  s += std::to_string((fg < 8 ? 30 : 90) + AnsiColor(fg));
+  s += ";";
+  s += std::to_string(40 + AnsiColor(bg));
+  if (attr & 0x80) s += ";5";
+  s += "m";
+  return s;
+}
+
+}  // namespace ansi
+
+namespace {
+
+// What the destructor (or the exit and signal handlers) write to give the
+// terminal back.
+std::string ResetBytes() {
+  std::string s(ansi::kResetAttributes);
+  s += ansi::kResetScrollRegion;
+  s += ansi::kShowCursor;
+  return s;
+}
+
+}  // namespace
+
+int TerminalRows(int fd) {
+  struct winsize ws {};
+  if (!isatty(fd) || ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0)
+    return kMinTerminalRows;
+  return std::clamp(static_cast<int>(ws.ws_row), kMinTerminalRows,
+                    kMaxTerminalRows);
+}
+
+TerminalScreen::TerminalScreen(int fd)
+    : TerminalScreen(fd, isatty(fd) ? Mode::kTerminal : Mode::kTranscript,
+                     isatty(fd) ? TerminalRows(fd) : kMinTerminalRows) {}
+
+TerminalScreen::TerminalScreen(int fd, Mode mode, int rows)
+    : GridScreen(rows), fd_(fd), mode_(mode), line_(kScreenColumns, ' ') {
+  if (mode_ == Mode::kTerminal) {
+    std::string reset = ResetBytes();
+    // After a signal the shell's prompt should start on a fresh line.
+    reset += "\r\n";
+    terminal_restore::SetScreenReset(fd_, reset);
+  }
+}
+
+TerminalScreen::~TerminalScreen() {
+  if (mode_ == Mode::kTranscript) {
+    EmitLine(false);
+    return;
+  }
+  terminal_restore::ClearScreenReset();
+  out_ += ansi::kResetAttributes;
+  if (regionTop_ != 0) out_ += ansi::kResetScrollRegion;  // homes the cursor
+  // Leave the terminal's cursor where the next shell prompt belongs: on the
+  // program's cursor row, or below it when that row holds text to its left.
+  out_ += ansi::CursorTo(Row(), 1);
+  if (Col() > 1) out_ += "\r\n";
+  out_ += ansi::kShowCursor;
+  WriteAll(fd_, out_);
+  out_.clear();
+}
+
+// ---- The public operations: the grid does the work, then output is sent.
+
+bool TerminalScreen::SetWindow(int top, int bottom) {
+  bool ok = GridScreen::SetWindow(top, bottom);
+  Send();
+  return ok;
+}
+
+void TerminalScreen::MoveTo(int row, int col) {
+  GridScreen::MoveTo(row, col);
+  Send();
+}
+
+void TerminalScreen::Write(std::string_view text) {
+  GridScreen::Write(text);
+  Send();
+}
+
+void TerminalScreen::ClearWindow() {
+  GridScreen::ClearWindow();
+  Send();
+}
+
+void TerminalScreen::Bell() {
+  GridScreen::Bell();
+  Send();
+}
+
+void TerminalScreen::Tone(int hertz, int milliseconds) {
+  GridScreen::Tone(hertz, milliseconds);
+  Send();
+}
+
+void TerminalScreen::SetCursorVisible(bool visible) {
+  GridScreen::SetCursorVisible(visible);
+  Send();
+}
+
+void TerminalScreen::Flush() {
+  GridScreen::Flush();
+  Send();
+}
+
+// ---- Terminal mode.
+
+void TerminalScreen::GoTo(int row, int col) {
+  if (termRow_ == row && termCol_ == col) return;
+  out_ += ansi::CursorTo(row, col);
+  termRow_ = row;
+  termCol_ = col;
+}
+
+void TerminalScreen::UseAttribute(uint8_t attr) {
+  if (termAttr_ == attr) return;
+  out_ += ansi::Sgr(attr);
+  termAttr_ = attr;
+}
+
+void TerminalScreen::Send() {
+  if (mode_ != Mode::kTerminal) return;
+  if (cursorVisible_) GoTo(Row(), Col());
+  if (out_.empty()) return;
+  WriteAll(fd_, out_);
+  out_.clear();
+}
+
+void TerminalScreen::OnPut(int row, int col, std::string_view text,
+                           uint8_t attr) {
+  if (mode_ == Mode::kTranscript) {
+    if (lineRow_ != row) {
+      EmitLine(false);
+      lineRow_ = row;
+      line_.assign(kScreenColumns, ' ');
+    }
+    std::copy(text.begin(), text.end(), line_.begin() + (col - 1));
+    return;
+  }
+  GoTo(row, col);
+  UseAttribute(attr);
+  out_ += Cp437ScreenToUtf8(text);
+  termCol_ = col + static_cast<int>(text.size());
+  // After column 80 terminals differ (pending wrap): position anew next time.
+  if (termCol_ > kScreenColumns) termRow_ = termCol_ = 0;
+}
+
+void TerminalScreen::OnScroll(int top, int bottom) {
+  if (mode_ != Mode::kTerminal) return;
+  if (regionTop_ != top || regionBottom_ != bottom) {
+    out_ += ansi::ScrollRegion(top, bottom);
+    regionTop_ = top;
+    regionBottom_ = bottom;
+    termRow_ = termCol_ = 0;  // DECSTBM homes the cursor
+  }
+  GoTo(bottom, 1);
+  out_ += ansi::kIndex;
+  // The new bottom row is blank in the current attribute.
+  UseAttribute(Attribute());
+  out_ += ansi::kEraseLine;
+}
+
+void TerminalScreen::OnClear(int top, int bottom) {
+  if (mode_ == Mode::kTranscript) {
+    EmitLine(false);
+    return;
+  }
+  UseAttribute(Attribute());
+  if (top == 1 && bottom == Rows()) {
+    out_ += ansi::kEraseDisplay;
+    return;
+  }
+  for (int r = top; r <= bottom; ++r) {
+    GoTo(r, 1);
+    out_ += ansi::kEraseLine;
+  }
+}
+
+void TerminalScreen::OnLineEnd(int fromRow) {
+  if (mode_ == Mode::kTranscript) EmitLine(true);
+}
+
+void TerminalScreen::OnMove(int row, int col) {
+  if (mode_ == Mode::kTranscript && lineRow_ != 0 && row != lineRow_)
+    EmitLine(false);
+}
+
+void TerminalScreen::OnBell() {
+  if (mode_ == Mode::kTerminal) out_ += ansi::kBell;
+}
+
+void TerminalScreen::OnTone(int hertz, int ms) {
+  // A terminal has no speaker of its own: the bell stands in for the tone.
+  if (mode_ == Mode::kTerminal) out_ += ansi::kBell;
+}
+
+void TerminalScreen::OnCursorVisible(bool visible) {
+  cursorVisible_ = visible;
+  if (mode_ == Mode::kTerminal)
+    out_ += visible ? ansi::kShowCursor : ansi::kHideCursor;
+}
+
+void TerminalScreen::OnFlush() {
+  if (mode_ == Mode::kTranscript) EmitLine(false);
+}
+
+// ---- Transcript mode.
+
+void TerminalScreen::EmitLine(bool always) {
+  if (lineRow_ == 0 && !always) return;
+  std::string text;
+  if (lineRow_ != 0) {
+    size_t end = line_.find_last_not_of(std::string_view(" \0", 2));
+    if (end != std::string::npos) text = line_.substr(0, end + 1);
+  }
+  lineRow_ = 0;
+  if (text.empty() && !always) return;
+  WriteAll(fd_, Cp437ScreenToUtf8(text) + "\n");
+}
+
+}  // namespace platform

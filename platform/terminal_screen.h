@@ -1,0 +1,122 @@
+// The console: the screen grid shown on the host terminal.
+//
+// On a terminal (kTerminal) the display is drawn with ANSI sequences:
+// absolute cursor positions, SGR colours (the 16 PC colours as 30-37/90-97
+// on 40-47, blink as 5), the scrolling window as a DECSTBM scroll region,
+// code page 437 shown as UTF-8. Output is collected during one screen
+// operation and written at its end. The destructor resets colours, the
+// scroll region and the cursor.
+//
+// Without a terminal (kTranscript: cron, a batch file, a pipe) no escape
+// sequence is written; what the program shows becomes plain lines on the
+// output, a readable transcript of the run:
+//   - The text put on the cursor's row since it was last written out is the
+//     "pending line" (columns never written in it are blanks).
+//   - A line end writes the pending line (trailing blanks removed) and "\n";
+//     a line end on a row with nothing pending writes an empty line.
+//   - Moving to another row, clearing, Flush and the destructor write the
+//     pending line if it holds anything but blanks.
+//   - Moves within a row write nothing, so text overwritten in place
+//     ("DOSLOCK  1", "DOSLOCK  2") ends as one line; clearing alone writes
+//     nothing; bell, tone and cursor changes write nothing.
+// In both modes a character below 0x20 on the screen shows as its code page
+// 437 glyph.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/grid_screen.h"
+
+namespace platform {
+
+// The escape sequences the terminal mode writes.
+namespace ansi {
+inline constexpr std::string_view kResetAttributes = "\x1b[0m";
+inline constexpr std::string_view kResetScrollRegion = "\x1b[r";
+inline constexpr std::string_view kShowCursor = "\x1b[?25h";
+inline constexpr std::string_view kHideCursor = "\x1b[?25l";
+inline constexpr std::string_view kEraseLine = "\x1b[2K";
+inline constexpr std::string_view kEraseDisplay = "\x1b[2J";
+// Cursor down one row, scrolling the region when at its bottom (IND).
+inline constexpr std::string_view kIndex = "\033D";
+inline constexpr std::string_view kBell = "\a";
+
+// CSI row;col H
+std::string CursorTo(int row, int col);
+// CSI top;bottom r
+std::string ScrollRegion(int top, int bottom);
+// SGR for a PC attribute: CSI 0;fg;bg[;5] m.
+std::string Sgr(uint8_t attr);
+// The ANSI colour index (0-7) of a PC colour 0-7 (blue 1 is ANSI 4, ...).
+int AnsiColor(int pcColor);
+}  // namespace ansi
+
+inline constexpr int kMinTerminalRows = 25;
+inline constexpr int kMaxTerminalRows = 60;
+
+// The rows a terminal on `fd` has (TIOCGWINSZ), kept within 25..60; 25 when
+// `fd` is no terminal or does not tell.
+int TerminalRows(int fd);
+
+class TerminalScreen : public GridScreen {
+ public:
+  enum class Mode { kTerminal, kTranscript };
+
+  // Terminal mode when `fd` is a terminal (rows from TerminalRows), else
+  // transcript mode with 25 rows.
+  explicit TerminalScreen(int fd = 1);
+  // A chosen mode and size (tests).
+  TerminalScreen(int fd, Mode mode, int rows);
+  ~TerminalScreen() override;
+
+  TerminalScreen(const TerminalScreen&) = delete;
+  TerminalScreen& operator=(const TerminalScreen&) = delete;
+
+  Mode mode() const { return mode_; }
+
+  bool SetWindow(int top, int bottom) override;
+  void MoveTo(int row, int col) override;
+  void Write(std::string_view text) override;
+  void ClearWindow() override;
+  void Bell() override;
+  void Tone(int hertz, int milliseconds) override;
+  void SetCursorVisible(bool visible) override;
+  void Flush() override;
+
+ protected:
+  void OnPut(int row, int col, std::string_view text, uint8_t attr) override;
+  void OnScroll(int top, int bottom) override;
+  void OnClear(int top, int bottom) override;
+  void OnLineEnd(int fromRow) override;
+  void OnMove(int row, int col) override;
+  void OnBell() override;
+  void OnTone(int hertz, int ms) override;
+  void OnCursorVisible(bool visible) override;
+  void OnFlush() override;
+
+ private:
+  // Terminal mode.
+  void GoTo(int row, int col);
+  void UseAttribute(uint8_t attr);
+  void Send();  // places the visible cursor, writes what was collected
+
+  // Transcript mode: writes the pending line; `always` also for an empty one.
+  void EmitLine(bool always);
+
+  int fd_;
+  Mode mode_;
+
+  std::string out_;  // collected terminal output
+  int termRow_ = 0;  // where the terminal's cursor is; 0 unknown
+  int termCol_ = 0;
+  int termAttr_ = -1;  // the SGR in effect; -1 unknown
+  int regionTop_ = 0;  // the DECSTBM region set; 0 none
+  int regionBottom_ = 0;
+  bool cursorVisible_ = true;
+
+  int lineRow_ = 0;   // transcript: row of the pending line; 0 none
+  std::string line_;  // its 80 columns
+};
+
+}  // namespace platform
