@@ -31,6 +31,33 @@ TEST(ErrorTrap, SharingConflictIsRetriedWithTheCountShownInPlace) {
   EXPECT_LE(t.clock.elapsedMs(), 3000);
 }
 
+TEST(ErrorTrap, RecordHeldThreeTimesIsReadAfterThreeRetries) {
+  testing::TestHost t;
+  t.WriteFile("MSGS/MAIN", std::string(128, 'h') + std::string(128, 'm'));
+  t.files().FailNext(platform::FileOp::kRead, "MAIN", platform::kSharingConflict, 3);
+  velt::Run& run = t.run();
+  auto base = SharedFile::Open(run, "msgs\\main", platform::Access::kRead, false);
+  ASSERT_TRUE(base);
+  run.console.Locate(14, 1);
+  uint8_t rec[128];
+  EXPECT_EQ(base->ReadRecord(2, rec), 128u);
+  EXPECT_EQ(rec[0], 'm');
+  EXPECT_EQ(t.screen.History(), "DOSLOCK 1|DOSLOCK 2|DOSLOCK 3");
+  EXPECT_EQ(t.screen.TextAt(14, 2, 9), "DOSLOCK 3");
+  EXPECT_EQ(run.lockRetryCount, 3);
+  EXPECT_EQ(t.files().Count(platform::FileOp::kRead, "MAIN"), 4);
+}
+
+TEST(ErrorTrap, WriteToAFullDiskEndsTheRunWithDiskFull) {
+  testing::TestHost t;
+  velt::Run& run = t.run();
+  auto work = SharedFile::Open(run, "MYHUB.MSG", platform::Access::kReadWrite, true);
+  t.files().FailAlways(platform::FileOp::kWrite, "MYHUB.MSG", platform::kDiskFull);
+  EXPECT_THROW(work->Append("block"), RunEnd);
+  EXPECT_EQ(t.ReadFile("ERROR.LOG"),
+            "<01-26-1993 10:30>  Error Code 61   DISK FULL \r\n");
+}
+
 TEST(ErrorTrap, EscDuringRetriesEndsWithTheFatalMessage) {
   testing::TestHost t;
   velt::Run& run = t.run();

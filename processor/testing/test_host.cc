@@ -19,8 +19,9 @@ TestHost::TestHost(int screenRows) : screen(screenRows) {
   dir_ = std::string(made ? made : tmpl.c_str()) + "/";
   if (chdir(dir_.c_str()) != 0) std::abort();
   files_ = std::make_unique<platform::RealFileSystem>(env);
+  faults_ = std::make_unique<platform::FaultyFileSystem>(*files_);
   host_ = std::unique_ptr<platform::Host>(new platform::Host{
-      *files_, clock, keyboard, screen, commands, env, streams});
+      *faults_, clock, keyboard, screen, commands, env, streams});
   NewRun();
 }
 

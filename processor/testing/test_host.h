@@ -12,6 +12,7 @@
 #include "platform/fakes/fake_environment.h"
 #include "platform/fakes/fake_keyboard.h"
 #include "platform/fakes/fake_screen.h"
+#include "platform/fakes/faulty_file_system.h"
 #include "platform/host.h"
 #include "processor/run/run_state.h"
 
@@ -34,7 +35,9 @@ class TestHost {
   platform::FakeCommandRunner commands;
   platform::FakeEnvironment env;
   platform::FakeStreams streams;
-  platform::FileSystem& files() { return *files_; }
+  // The file system the host uses: the real one, through a forwarding fake
+  // that can make chosen operations fail and records every call.
+  platform::FaultyFileSystem& files() { return *faults_; }
 
   // The temporary directory (host path, ending in "/").
   const std::string& dir() const { return dir_; }
@@ -48,6 +51,7 @@ class TestHost {
   std::string dir_;
   std::string oldDir_;
   std::unique_ptr<platform::FileSystem> files_;
+  std::unique_ptr<platform::FaultyFileSystem> faults_;
   std::unique_ptr<platform::Host> host_;
   std::unique_ptr<Run> run_;
 };
