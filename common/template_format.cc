@@ -20,7 +20,6 @@ size_t ScanNumberField(std::string_view t, size_t pos, NumberField* f) {
   int hashes = 0;
   while (i < t.size() && (t[i] == '#' || (t[i] == ',' && hashes > 0))) {
     if (t[i] == '#') ++hashes;
-    if (t[i] == ',') f->comma = true;
     ++i;
   }
   // A trailing "," belongs to the literal text after the field.
@@ -35,11 +34,22 @@ size_t ScanNumberField(std::string_view t, size_t pos, NumberField* f) {
     return 0;
   }
   f->width = static_cast<int>(i - pos);
-  if (f->comma) {  // recount: commas that sat at the end were given back
-    f->comma = std::string_view(t.substr(pos, i - pos)).find(',') !=
-               std::string_view::npos;
-  }
+  f->comma = t.substr(pos, i - pos).find(',') != std::string_view::npos;
   return i - pos;
+}
+
+// "-1234567.50" becomes "-1,234,567.50".
+std::string GroupThousands(const std::string& plain) {
+  size_t start = plain[0] == '-' ? 1 : 0;
+  size_t point = plain.find('.');
+  size_t intEnd = point == std::string::npos ? plain.size() : point;
+  std::string grouped = plain.substr(0, start);
+  for (size_t i = start; i < intEnd; ++i) {
+    if (i > start && (intEnd - i) % 3 == 0) grouped += ',';
+    grouped += plain[i];
+  }
+  grouped += plain.substr(intEnd);
+  return grouped;
 }
 
 std::string FormatNumber(double v, const NumberField& f) {
@@ -49,14 +59,7 @@ std::string FormatNumber(double v, const NumberField& f) {
   if (s.size() > 1 && s[0] == '-' &&
       s.find_first_not_of("-0.") == std::string::npos)
     s.erase(0, 1);  // "-0.00" prints as "0.00"
-  if (f.comma) {
-    size_t start = s[0] == '-' ? 1 : 0;
-    size_t point = s.find('.');
-    size_t intEnd = point == std::string::npos ? s.size() : point;
-    for (long k = static_cast<long>(intEnd) - 3; k > static_cast<long>(start);
-         k -= 3)
-      s.insert(static_cast<size_t>(k), ",");
-  }
+  if (f.comma) s = GroupThousands(s);
   if (static_cast<int>(s.size()) > f.width) return "%" + s;
   return std::string(f.width - s.size(), ' ') + s;
 }

@@ -20,6 +20,7 @@ TEST(FormatTemplate, EveryRule) {
       {"grouping comma", "#,###,###", {1234567.0}, "1,234,567"},
       {"grouping comma small", "##,###", {999.0}, "   999"},
       {"grouping comma padded", "###,###", {12345.0}, " 12,345"},
+      {"grouping negative", "##,###,###", {-1234567.0}, "-1,234,567"},
       {"two decimals", "###.##", {3.14159}, "  3.14"},
       {"two decimals negative", "###.##", {-1.5}, " -1.50"},
       {"overflow pushes right", "[##]x", {12345.0}, "[%12345]x"},
