@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 std::string BinDir() {
   const char* d = std::getenv("VELT_BIN_DIR");
-  return d ? d : "build/bin";
+  return d ? d : VELT_DEFAULT_BIN_DIR;
 }
 
 struct Result {

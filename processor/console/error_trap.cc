@@ -96,6 +96,7 @@ void FatalExit(Run& run, int code) {
                         run.activityText;
   if (code == platform::kDiskFull) message += " DISK FULL";
   ShowAndLog(run, message, kBrightWhite);
+  run.baseWriter.reset();
   run.superLogFile.reset();
   run.callerLog.reset();
   run.pointerFile.reset();

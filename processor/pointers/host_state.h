@@ -6,6 +6,9 @@ namespace velt {
 
 struct Run;
 
+// Runs once after the host configuration has been read. TOP and SET end
+// the run here (RunEnd); EXPORT and IMPORT return to go on with the run
+// sequence.
 void OpenHostState(Run& run);
 
 }  // namespace velt

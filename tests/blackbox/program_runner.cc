@@ -16,7 +16,7 @@ namespace blackbox {
 
 std::string BinDir() {
   const char* d = std::getenv("VELT_BIN_DIR");
-  return d ? d : "build/bin";
+  return d ? d : VELT_DEFAULT_BIN_DIR;
 }
 
 ProgramResult RunProgram(const std::string& program,

@@ -1,0 +1,308 @@
+// OpenHostState on a small board, in process: the pointer file found,
+// created, grown and converted, and the TOP and SET commands.
+#include "processor/pointers/host_state.h"
+
+#include <gtest/gtest.h>
+
+#include "processor/pointers/testing/small_board.h"
+#include "processor/run/run_end.h"
+#include "processor/run/run_state.h"
+#include "processor/testing/test_host.h"
+
+namespace velt {
+namespace {
+
+using testing::BoardConf;
+using testing::PrepareRun;
+using testing::PtrRecord;
+using testing::TestHost;
+using testing::WriteBoard;
+
+// Conferences 0 and 2 are exchanged with the host.
+const std::vector<BoardConf> kBoard = {
+    {"Main Board", 10, 1, true},
+    {"Local Chat", 30, 5, false},
+    {"Echo Talk", 250, 100, true},
+    {"Sysops", 7, 1, false},
+};
+
+// Runs OpenHostState; true when it ended the run.
+bool Open(TestHost& t) {
+  try {
+    OpenHostState(t.run());
+  } catch (const RunEnd&) {
+    return true;
+  }
+  return false;
+}
+
+bool Shown(const TestHost& t, const std::string& text) {
+  return t.screen.History().find(text) != std::string::npos;
+}
+
+TEST(OpenHostState, NewHostGetsARecordPerConferenceWithNetworkedOnesAtTheTop) {
+  TestHost t;
+  WriteBoard(t, kBoard);
+  PrepareRun(t.run(), kBoard, "EXPORT");
+  EXPECT_FALSE(Open(t));
+
+  EXPECT_EQ(t.ReadFile("MYHUB.PTR"),
+            PtrRecord("Main Boa", "10", "0", "0", "0") +
+                PtrRecord("Local Ch", "-2") +
+                PtrRecord("Echo Tal", "250", "0", "0", "0") +
+                PtrRecord("Sysops", "-2"));
+  EXPECT_EQ(t.ReadFile("ERROR.LOG"),
+            "<01-26-1993 10:30>    WARNING! Creating new pointer file: "
+            ".\\MYHUB.PTR \r\n");
+  EXPECT_FALSE(Shown(t, "Expanding"));
+  EXPECT_TRUE(Shown(t, "  Reset Echo Talk    pointer to TOP"));
+  EXPECT_TRUE(Shown(t, "[   250]"));
+  velt::Run& run = t.run();
+  EXPECT_TRUE(run.pointerFileNew);
+  EXPECT_EQ(run.settings.ckPointers, 0);
+  EXPECT_EQ(run.pointerFileName, ".\\MYHUB.PTR");
+  EXPECT_TRUE(run.pointerFile && run.confTable);
+  EXPECT_EQ(t.ReadFile("MSGCOUNT.BIN"), std::string(4, '\0'));
+  EXPECT_EQ(run.msgCountFileName, ".\\MSGCOUNT.BIN");
+  EXPECT_EQ(run.lifetimeCount, 0);
+}
+
+TEST(OpenHostState, ExistingFileIsLeftAloneAndTheCounterRead) {
+  TestHost t;
+  WriteBoard(t, kBoard);
+  std::string ptr =
+      PtrRecord("Main Boa", "7", "1", "2", "3") + PtrRecord("Local Ch", "-2") +
+      PtrRecord("Echo Tal", "120", "40", "50", "6") + PtrRecord("Sysops", "-2");
+  t.WriteFile("MYHUB.PTR", ptr);
+  t.WriteFile("MSGCOUNT.BIN", std::string("\xD2\x04\x00\x00", 4));
+  PrepareRun(t.run(), kBoard, "IMPORT");
+  EXPECT_FALSE(Open(t));
+  EXPECT_EQ(t.ReadFile("MYHUB.PTR"), ptr);
+  EXPECT_EQ(t.run().lifetimeCount, 1234);
+  EXPECT_FALSE(t.run().pointerFileNew);
+  EXPECT_EQ(t.run().settings.ckPointers, 1);
+  EXPECT_FALSE(t.Exists("ERROR.LOG"));
+}
+
+TEST(OpenHostState, TwoConferencesAddedGrowTheFileByTwoRecords) {
+  TestHost t;
+  WriteBoard(t, kBoard);
+  std::string ptr = PtrRecord("Main Boa", "7", "1", "2", "3") +
+                    PtrRecord("Local Ch", "12", "0", "0", "0");
+  t.WriteFile("MYHUB.PTR", ptr);
+  PrepareRun(t.run(), kBoard, "EXPORT");
+  EXPECT_FALSE(Open(t));
+  EXPECT_EQ(t.ReadFile("MYHUB.PTR"),
+            ptr + PtrRecord("Echo Tal", "-2") + PtrRecord("Sysops", "-2"));
+  EXPECT_TRUE(Shown(t, "  Expanding Dynamic Pointer File"));
+  EXPECT_FALSE(Shown(t, "WARNING"));
+}
+
+TEST(OpenHostState, TornLastRecordIsRewrittenWhenGrowing) {
+  TestHost t;
+  WriteBoard(t, kBoard);
+  std::string ptr = PtrRecord("Main Boa", "7", "1", "2", "3");
+  t.WriteFile("MYHUB.PTR", ptr + "Local Ch     1");
+  PrepareRun(t.run(), kBoard, "EXPORT");
+  EXPECT_FALSE(Open(t));
+  EXPECT_EQ(t.ReadFile("MYHUB.PTR"), ptr + PtrRecord("Local Ch", "-2") +
+                                         PtrRecord("Echo Tal", "-2") +
+                                         PtrRecord("Sysops", "-2"));
+}
+
+TEST(OpenHostState, OldStyleFileIsConverted) {
+  std::vector<BoardConf> board = kBoard;
+  board.push_back({"Fifth", 3, 1, false});
+  TestHost t;
+  WriteBoard(t, board);
+  t.WriteFile("MYHUB.PTR",
+              " 120 )      5        3        1 \r\n"
+              "-2 )     -1      -1      -1 \r\n"
+              " 77)       12       0        4\r\n");
+  t.WriteFile("VELT_PTR.$$$", "left over from an earlier run");
+  PrepareRun(t.run(), board, "EXPORT");
+  EXPECT_FALSE(Open(t));
+  EXPECT_EQ(t.ReadFile("MYHUB.PTR"),
+            PtrRecord("Main Boa", "120", "5", "3", "1") +
+                PtrRecord("Local Ch", "-2") +
+                PtrRecord("Echo Tal", "77", "12", "0", "4") +
+                PtrRecord("Sysops", "-2") + PtrRecord("Fifth", "-2"));
+  EXPECT_FALSE(t.Exists("VELT_PTR.$$$"));
+  EXPECT_TRUE(Shown(t, "  Reading old style pointer file"));
+  EXPECT_TRUE(Shown(t, "[.\\MYHUB.PTR]"));
+  EXPECT_TRUE(Shown(t, "  Converting Pointer File"));
+  EXPECT_TRUE(Shown(t, "[Done!   ]"));
+  EXPECT_FALSE(Shown(t, "WARNING"));
+  EXPECT_FALSE(Shown(t, "Expanding"));
+}
+
+struct SetCase {
+  double request;
+  const char* stored;
+};
+
+TEST(OpenHostState, SetClampsTheRequestToTheBase) {
+  const SetCase cases[] = {{-10, "240"},  {5000, "250"}, {20, "100"},
+                           {0, "100"},    {180, "180"},  {-300, "100"},
+                           {180.5, "180"}};
+  for (const SetCase& c : cases) {
+    TestHost t;
+    WriteBoard(t, kBoard);
+    std::string before =
+        PtrRecord("Main Boa", "7", "1", "2", "3") + PtrRecord("Local Ch", "-2");
+    t.WriteFile("MYHUB.PTR", before + PtrRecord("Echo Tal", "120") +
+                                 PtrRecord("Sysops", "-2"));
+    PrepareRun(t.run(), kBoard, "SET", 2, c.request);
+    EXPECT_TRUE(Open(t)) << c.request;
+    EXPECT_EQ(t.ReadFile("MYHUB.PTR"),
+              before + PtrRecord("Echo Tal", c.stored, "0", "0", "0") +
+                  PtrRecord("Sysops", "-2"))
+        << c.request;
+    EXPECT_TRUE(Shown(t, "  Echo Talk    pointer reset")) << c.request;
+    EXPECT_TRUE(Shown(t, "[ " + std::string(c.stored) + "]")) << c.request;
+  }
+}
+
+TEST(OpenHostState, SetOnABaseWithoutMessagesGivesItsLowest) {
+  std::vector<BoardConf> board = {{"Empty", 0, 1, true}};
+  TestHost t;
+  WriteBoard(t, board);
+  t.WriteFile("MYHUB.PTR", PtrRecord("Empty", "-2"));
+  PrepareRun(t.run(), board, "SET", 0, 5);
+  EXPECT_TRUE(Open(t));
+  EXPECT_EQ(t.ReadFile("MYHUB.PTR"), PtrRecord("Empty", "1", "0", "0", "0"));
+}
+
+TEST(OpenHostState, SetOnANewHostEndsWithEveryNetworkedConferenceAtTheTop) {
+  TestHost t;
+  WriteBoard(t, kBoard);
+  PrepareRun(t.run(), kBoard, "SET", 2, -10);
+  EXPECT_TRUE(Open(t));
+  EXPECT_TRUE(Shown(t, "[ 240]"));
+  EXPECT_EQ(t.ReadFile("MYHUB.PTR"),
+            PtrRecord("Main Boa", "10", "0", "0", "0") +
+                PtrRecord("Local Ch", "-2") +
+                PtrRecord("Echo Tal", "250", "0", "0", "0") +
+                PtrRecord("Sysops", "-2"));
+}
+
+TEST(OpenHostState, TopMovesTheNetworkedPointersOrTheOneNamed) {
+  const std::string ptr = PtrRecord("Main Boa", "7", "1", "2", "3") +
+                          PtrRecord("Local Ch", "12", "-1", "4", "-1") +
+                          PtrRecord("Echo Tal", "120") +
+                          PtrRecord("Sysops", "-2");
+  struct Case {
+    int target;  // -1: TOP alone; 0 also stands for TOP ALL
+    std::string expected;
+  };
+  const Case cases[] = {
+      {-1, PtrRecord("Main Boa", "10", "1", "2", "3") +
+               PtrRecord("Local Ch", "12", "-1", "4", "-1") +
+               PtrRecord("Echo Tal", "250", "0", "0", "0") +
+               PtrRecord("Sysops", "-2")},
+      {0, PtrRecord("Main Boa", "10", "1", "2", "3") +
+              PtrRecord("Local Ch", "12", "-1", "4", "-1") +
+              PtrRecord("Echo Tal", "120") + PtrRecord("Sysops", "-2")},
+      {1, PtrRecord("Main Boa", "7", "1", "2", "3") +
+              PtrRecord("Local Ch", "30", "0", "4", "0") +
+              PtrRecord("Echo Tal", "120") + PtrRecord("Sysops", "-2")},
+  };
+  for (const Case& c : cases) {
+    TestHost t;
+    WriteBoard(t, kBoard);
+    t.WriteFile("MYHUB.PTR", ptr);
+    PrepareRun(t.run(), kBoard, "TOP", c.target);
+    EXPECT_TRUE(Open(t)) << c.target;
+    EXPECT_EQ(t.ReadFile("MYHUB.PTR"), c.expected) << c.target;
+    EXPECT_EQ(t.run().settings.ckPointers, 0);
+  }
+}
+
+TEST(OpenHostState, TopOnAMissingBaseStoresMinusTwo) {
+  std::vector<BoardConf> board = {{"Gone", 0, 0, true, false}};
+  TestHost t;
+  WriteBoard(t, board);
+  t.WriteFile("MYHUB.PTR", PtrRecord("Gone", "55", "1", "1", "1"));
+  PrepareRun(t.run(), board, "TOP");
+  EXPECT_TRUE(Open(t));
+  EXPECT_EQ(t.ReadFile("MYHUB.PTR"), PtrRecord("Gone", "-2", "1", "1", "1"));
+  EXPECT_NE(t.ReadFile("ERROR.LOG").find("MessageBase Missing: MSGS\\C0"),
+            std::string::npos);
+  EXPECT_TRUE(Shown(t, "[    -2]"));
+}
+
+TEST(OpenHostState, ConferenceOutsideTheTableIsRefusedBeforeAnythingChanges) {
+  struct Case {
+    const char* cmd;
+    int target;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"SET", -1, "  Specify LOCAL conference number when using SET"},
+      {"SET", 4, "  Conference 4 is not in VELTCONF (conferences 0 to 3)"},
+      {"TOP", 9, "  Conference 9 is not in VELTCONF (conferences 0 to 3)"},
+      {"TOP", -5, "  Conference-5 is not in VELTCONF (conferences 0 to 3)"},
+  };
+  for (const Case& c : cases) {
+    TestHost t;
+    WriteBoard(t, kBoard);
+    PrepareRun(t.run(), kBoard, c.cmd, c.target, 10);
+    EXPECT_TRUE(Open(t)) << c.cmd << c.target;
+    EXPECT_TRUE(Shown(t, c.message)) << c.cmd << c.target;
+    EXPECT_FALSE(t.Exists("MYHUB.PTR"));
+    EXPECT_FALSE(t.Exists("MSGCOUNT.BIN"));
+  }
+}
+
+TEST(OpenHostState, PerHostFilesLieBesideTheConfiguration) {
+  TestHost t;
+  WriteBoard(t, kBoard);
+  t.WriteFile("NET/MYHUB.CFG", "SYSOP=A\r\n");
+  PrepareRun(t.run(), kBoard, "EXPORT");
+  t.run().cfgFile = "NET\\MYHUB.CFG";
+  EXPECT_FALSE(Open(t));
+  EXPECT_TRUE(t.Exists("NET/MYHUB.PTR"));
+  EXPECT_TRUE(t.Exists("NET/MSGCOUNT.BIN"));
+  EXPECT_EQ(t.run().pointerFileName, "NET\\MYHUB.PTR");
+
+  // A configuration found under its bare name puts them in the current
+  // directory.
+  TestHost bare;
+  WriteBoard(bare, kBoard);
+  PrepareRun(bare.run(), kBoard, "EXPORT");
+  bare.run().cfgFile = "KESTREL.CFG";
+  EXPECT_FALSE(Open(bare));
+  EXPECT_EQ(bare.run().pointerFileName, ".\\MYHUB.PTR");
+  EXPECT_TRUE(bare.Exists("MYHUB.PTR"));
+}
+
+TEST(OpenHostState, NodeNumberFromTheEnvironment) {
+  struct Case {
+    const char* netUser;
+    const char* node;
+    int16_t configured;
+    int16_t expected;
+  };
+  const Case cases[] = {
+      {"NODES.DAT", "3", 0, 3}, {"NODES.DAT", "150", 0, 0},
+      {"NODES.DAT", "", 0, 0},  {"NODES.DAT", "3", 5, 5},
+      {"NONE", "3", 0, 0},
+  };
+  for (const Case& c : cases) {
+    TestHost t;
+    WriteBoard(t, kBoard);
+    t.env.Set("NODE", c.node);
+    PrepareRun(t.run(), kBoard, "EXPORT");
+    t.run().settings.netUserFile = c.netUser;
+    t.run().settings.nodeNum = c.configured;
+    EXPECT_FALSE(Open(t));
+    EXPECT_EQ(t.run().settings.nodeNum, c.expected) << c.node;
+    EXPECT_EQ(Shown(t, "PCBoard USERNET Node Number"), c.expected > 0);
+    if (c.expected > 0) {
+      EXPECT_TRUE(Shown(t, "[ " + std::to_string(c.expected) + "]"));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velt

@@ -1,0 +1,42 @@
+#include "processor/pointers/lifetime_counter.h"
+
+#include <array>
+
+#include "common/fields.h"
+#include "processor/console/shared_file.h"
+#include "processor/run/run_state.h"
+
+namespace velt {
+
+namespace {
+
+void Store(Run& run, const std::string& name, int32_t value) {
+  auto f = SharedFile::Open(run, name, platform::Access::kReadWrite, true);
+  if (!f) return;
+  std::array<uint8_t, 4> bytes;
+  common::PutInt32LE(bytes, value);
+  f->WriteAt(0, std::span<const uint8_t>(bytes));
+}
+
+}  // namespace
+
+void ReadLifetimeCounter(Run& run, const std::string& name) {
+  if (FileExists(run, name)) {
+    auto f = SharedFile::Open(run, name, platform::Access::kRead, false);
+    // A damaged file shorter than 4 bytes reads its missing bytes as 0.
+    std::array<uint8_t, 4> bytes{};
+    if (f) f->ReadAt(0, bytes);
+    run.lifetimeCount = common::GetInt32LE(bytes);
+  } else {
+    run.lifetimeCount = 0;
+    Store(run, name, 0);
+  }
+  run.msgCountFileName = name;
+}
+
+void WriteLifetimeCounter(Run& run) {
+  if (!run.msgCountFileName.empty())
+    Store(run, run.msgCountFileName, run.lifetimeCount);
+}
+
+}  // namespace velt

@@ -1,0 +1,53 @@
+#include "processor/pointers/testing/small_board.h"
+
+#include "common/fields.h"
+#include "conftable/conference_entry.h"
+#include "processor/run/run_state.h"
+#include "processor/stores/testing/base_files.h"
+#include "processor/testing/test_host.h"
+
+namespace velt::testing {
+
+void WriteBoard(TestHost& t, const std::vector<BoardConf>& confs) {
+  std::string table;
+  for (size_t n = 0; n < confs.size(); ++n) {
+    std::string base = "MSGS\\C" + std::to_string(n);
+    conftable::EntryBytes rec = conftable::EncodeConferenceEntry(
+        conftable::BuildConferenceEntry(confs[n].name, base, 0, true, false));
+    table.append(rec.begin(), rec.end());
+    if (confs[n].hasBase)
+      WriteBase(t, "MSGS/C" + std::to_string(n), confs[n].highest,
+                confs[n].lowest, 1000);
+  }
+  t.WriteFile("MSGS/.keep", "");
+  t.WriteFile("VELTCONF", table);
+}
+
+void PrepareRun(Run& run, const std::vector<BoardConf>& confs,
+                const std::string& cmdWord, int targetConf, double setMsgNum) {
+  run.confTableName = "VELTCONF";
+  run.confCount = static_cast<int16_t>(confs.size());
+  run.cmdWord = cmdWord;
+  run.hostId = "MYHUB";
+  run.cfgFile = ".\\MYHUB.CFG";
+  run.targetConf = static_cast<int16_t>(targetConf);
+  run.setMsgNum = setMsgNum;
+  run.confMap.assign(confs.size() + 1, -1);
+  run.maxLocal = 0;
+  for (size_t n = 0; n < confs.size(); ++n) {
+    if (!confs[n].networked) continue;
+    run.confMap[n] = static_cast<int16_t>(n + 1);
+    run.maxLocal = static_cast<int16_t>(n);
+  }
+  run.settings.netUserFile = "NONE";
+}
+
+std::string PtrRecord(const std::string& name, const std::string& last,
+                      const std::string& imported, const std::string& exported,
+                      const std::string& origin) {
+  return common::PadRight(name, 8) + common::PadLeft(last, 7) +
+         common::PadLeft(imported, 7) + common::PadLeft(exported, 7) +
+         common::PadLeft(origin, 7) + " x\r\n";
+}
+
+}  // namespace velt::testing

@@ -1,0 +1,30 @@
+#include "processor/stores/mbf_field.h"
+
+#include <algorithm>
+#include <array>
+
+#include "common/mbf.h"
+#include "platform/files.h"
+#include "processor/console/error_trap.h"
+
+namespace velt {
+
+double GetMbfField(std::span<const uint8_t> rec, size_t offset) {
+  return common::FromMbf(rec.subspan(offset, 4));
+}
+
+bool PutMbfField(std::span<uint8_t> rec, size_t offset, double value) {
+  std::array<uint8_t, 4> bytes;
+  if (!common::ToMbf(value, &bytes)) return false;
+  std::copy(bytes.begin(), bytes.end(), rec.begin() + offset);
+  return true;
+}
+
+void TrapOverflow(Run& run) {
+  // The trap ends the run for every code but 70 and 76; should it ever
+  // come back, end it here all the same.
+  HandleFailure(run, platform::Status::Fail(platform::kOverflow), 0);
+  FatalExit(run, platform::kOverflow);
+}
+
+}  // namespace velt
