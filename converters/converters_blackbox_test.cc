@@ -5,101 +5,46 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/blackbox/program_runner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string BinDir() {
-  const char* d = std::getenv("VELT_BIN_DIR");
-  return d ? d : VELT_DEFAULT_BIN_DIR;
-}
 
 struct Result {
   int code = -1;
   std::string out, err;
 };
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class ConverterRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char work[] = "/tmp/conv_bbXXXXXX";
-    char capture[] = "/tmp/conv_ioXXXXXX";
-    ASSERT_NE(mkdtemp(work), nullptr);
-    ASSERT_NE(mkdtemp(capture), nullptr);
-    dir_ = work;
-    io_ = capture;
-  }
-  void TearDown() override {
-    fs::remove_all(dir_);
-    fs::remove_all(io_);
-  }
-
-  // Runs build/bin/<program> in the work folder with exactly `env`.
+  // Runs build/bin/<program> in the work folder with exactly `env` (and
+  // PATH and HOME).
   Result Run(const std::string& program, const std::vector<std::string>& args,
              const std::map<std::string, std::string>& env = {}) {
-    std::string exe = BinDir() + "/" + program;
-    std::vector<std::string> argStore{exe};
-    argStore.insert(argStore.end(), args.begin(), args.end());
-    std::vector<std::string> envStore{"PATH=/usr/bin:/bin"};
-    for (const auto& [k, v] : env) envStore.push_back(k + "=" + v);
-    std::vector<char*> argv, envp;
-    for (auto& a : argStore) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto& e : envStore) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string outPath = (io_ / "out").string(),
-                errPath = (io_ / "err").string();
-
-    pid_t pid = fork();
-    if (pid == 0) {
-      int in = open("/dev/null", O_RDONLY);
-      int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (in < 0 || out < 0 || err < 0 || chdir(dir_.c_str()) != 0) _exit(126);
-      dup2(in, 0);
-      dup2(out, 1);
-      dup2(err, 2);
-      execve(exe.c_str(), argv.data(), envp.data());
-      _exit(127);
-    }
-    Result r;
-    int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-      r.code = WEXITSTATUS(status);
-    r.out = Slurp(outPath);
-    r.err = Slurp(errPath);
-    return r;
+    blackbox::ProgramResult r =
+        blackbox::RunProgram(program, args, work_.path(), env);
+    return Result{r.exitCode, r.out, r.err};
   }
 
   void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    work_.Write(name, bytes);
   }
-  std::string Read(const std::string& name) { return Slurp(dir_ / name); }
-  bool Exists(const std::string& name) { return fs::exists(dir_ / name); }
+  std::string Read(const std::string& name) { return work_.Read(name); }
+  bool Exists(const std::string& name) { return work_.Exists(name); }
   void SetTime(const std::string& name, time_t seconds) {
     struct timespec t[2] = {{seconds, 0}, {seconds, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, (dir_ / name).c_str(), t, 0), 0) << name;
   }
 
-  fs::path dir_, io_;
+  blackbox::TempDir work_;
+  fs::path dir_ = work_.path();
 };
 
 // ---------------------------------------------------------------- fixtures
