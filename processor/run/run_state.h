@@ -55,6 +55,12 @@ struct Run {
   std::string activityText;
   std::string tagPrefix;
 
+  // The body of the message being written or read, in 128-byte blocks
+  // (block 1 first), and the general work strings (element 0 collects a
+  // message's raw text).
+  std::array<std::string, 151> msgBlocks{};
+  std::array<std::string, 2> workStrings{};
+
   // In-memory tables (index 0..confCount).
   std::vector<int16_t> confMap;
   std::vector<int16_t> confTagIdx;
