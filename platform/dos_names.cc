@@ -6,6 +6,11 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/errno_codes.h"
@@ -31,6 +36,93 @@ std::string Join(const std::string& dir, const std::string& name) {
   return dir + "/" + name;
 }
 
+std::string Folded(std::string_view name) {
+  std::string s(name);
+  for (char& c : s)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The case-insensitive matches of the directories read lately. A board
+// keeps thousands of message bases in one directory, and a name whose case
+// differs on disk (".ndx" for "MAIN.NDX", or a whole tree in lower case)
+// would otherwise read the whole directory at every open. A listing serves
+// only while the directory's change time is the one it was read at, and is
+// kept only when read well after that change: the change time moves in
+// ticks of the file system's clock, so a change made in the same tick could
+// not be told. A name a listing gives is still checked to exist, and a name
+// it lacks is looked for in the directory itself, so a file made since is
+// always found.
+struct Listing {
+  struct timespec changed {};
+  std::unordered_map<std::string, std::string> first;  // folded -> on disk
+};
+
+constexpr size_t kListingsKept = 16;
+constexpr time_t kSettledSeconds = 2;
+
+std::mutex& ListingMutex() {
+  static std::mutex m;
+  return m;
+}
+
+std::map<std::pair<dev_t, ino_t>, Listing>& Listings() {
+  static std::map<std::pair<dev_t, ino_t>, Listing> listings;
+  return listings;
+}
+
+bool SameTime(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Whether a directory last changed at `changed` has been left alone long
+// enough for its listing to be kept.
+bool Settled(const struct timespec& changed) {
+  struct timespec now;
+  return clock_gettime(CLOCK_REALTIME, &now) == 0 &&
+         now.tv_sec - changed.tv_sec >= kSettledSeconds;
+}
+
+int OpenDirectory(const std::string& dir, DIR** d) {
+  *d = opendir(dir.empty() ? "." : dir.c_str());
+  if (*d != nullptr) return kOk;
+  int err = errno;
+  return err == ENOENT || err == ENOTDIR ? kPathNotFound : CodeFromErrno(err);
+}
+
+// Reads `dir` whole: for each folded name, the match first in byte order.
+int ReadListing(const std::string& dir, Listing* listing) {
+  DIR* d;
+  if (int code = OpenDirectory(dir, &d); code != kOk) return code;
+  while (struct dirent* e = readdir(d)) {
+    std::string_view name = e->d_name;
+    if (name == "." || name == "..") continue;
+    auto [it, added] = listing->first.try_emplace(Folded(name), name);
+    if (!added && name < std::string_view(it->second))
+      it->second = std::string(name);
+  }
+  closedir(d);
+  return kOk;
+}
+
+// Reads `dir` for the matches of `component` alone; the first in byte order
+// goes to *found.
+int ScanFor(const std::string& dir, const std::string& component,
+            std::string* found) {
+  DIR* d;
+  if (int code = OpenDirectory(dir, &d); code != kOk) return code;
+  bool any = false;
+  while (struct dirent* e = readdir(d)) {
+    std::string_view name = e->d_name;
+    if (name == "." || name == "..") continue;
+    if (!SameIgnoringCase(name, component)) continue;
+    if (!any || name < std::string_view(*found)) *found = std::string(name);
+    any = true;
+  }
+  closedir(d);
+  return any ? kOk : kFileNotFound;
+}
+
 // Looks `component` up in directory `dir` (a host path; "" is the current
 // directory). On success *found is the name as it is on disk. Returns kOk,
 // kFileNotFound when there is no such entry, or another failure code.
@@ -44,20 +136,47 @@ int FindEntry(const std::string& dir, const std::string& component,
   }
   int err = errno;
   if (err != ENOENT) return err == ENOTDIR ? kPathNotFound : CodeFromErrno(err);
-  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-  if (d == nullptr) {
+  // Taken before the directory is read, so that a change made while it is
+  // read makes the listing stale at once.
+  struct stat dirSt;
+  if (stat(dir.empty() ? "." : dir.c_str(), &dirSt) != 0) {
     err = errno;
     return err == ENOENT || err == ENOTDIR ? kPathNotFound : CodeFromErrno(err);
   }
-  bool any = false;
-  while (struct dirent* e = readdir(d)) {
-    std::string_view name = e->d_name;
-    if (name == "." || name == "..") continue;
-    if (!SameIgnoringCase(name, component)) continue;
-    if (!any || name < std::string_view(*found)) *found = std::string(name);
-    any = true;
+  std::string folded = Folded(component);
+  std::lock_guard<std::mutex> guard(ListingMutex());
+  auto key = std::make_pair(dirSt.st_dev, dirSt.st_ino);
+  auto kept = Listings().find(key);
+  if (kept != Listings().end() &&
+      SameTime(kept->second.changed, dirSt.st_ctim)) {
+    auto& first = kept->second.first;
+    auto it = first.find(folded);
+    if (it != first.end() && lstat(Join(dir, it->second).c_str(), &st) == 0) {
+      *found = it->second;
+      return kOk;
+    }
+    // Not listed, or gone: the directory itself decides, since a file
+    // server's clock, which sets the change time, may differ from ours.
+    int code = ScanFor(dir, component, found);
+    if (code == kOk)
+      first[folded] = *found;
+    else if (it != first.end())
+      first.erase(it);
+    return code;
   }
-  closedir(d);
+  if (!Settled(dirSt.st_ctim)) {
+    Listings().erase(key);
+    return ScanFor(dir, component, found);
+  }
+  Listing listing;
+  listing.changed = dirSt.st_ctim;
+  if (int code = ReadListing(dir, &listing); code != kOk) return code;
+  auto it = listing.first.find(folded);
+  bool any = it != listing.first.end();
+  if (any) *found = it->second;
+  if (Listings().size() >= kListingsKept && Listings().count(key) == 0)
+    Listings().clear();
+  Listings()[key] = std::move(listing);
   return any ? kOk : kFileNotFound;
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "platform/fakes/fake_environment.h"
 #include "platform/real_files.h"
@@ -103,6 +105,28 @@ TEST_F(DosNamesTest, ExactMatchWins) {
   // No exact match: the first in byte order.
   EXPECT_EQ(Map("C:\\lOG"), tmp_ / "LOG");
   EXPECT_EQ(Map("C:\\Msgs"), tmp_ / "MSGS");
+}
+
+// A directory left alone for a while has its matches remembered; changes
+// made to it afterwards are still seen.
+TEST_F(DosNamesTest, RememberedMatchesFollowChangesToTheDirectory) {
+  fs::path dir = tmp_ / "PCB/MAIN";
+  WriteFile(dir / "Base.ndx", "x");
+  WriteFile(dir / "BASE.NDX", "x");
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_EQ(Map("C:\\PCB\\MAIN\\base.ndx"), dir / "BASE.NDX");
+    EXPECT_EQ(Map("C:\\pcb\\main\\msgs"), dir / "MSGS");
+    Map("C:\\PCB\\MAIN\\NEW.DAT");
+    EXPECT_EQ(status_.code, kFileNotFound);
+  }
+  fs::remove(dir / "BASE.NDX");
+  WriteFile(dir / "new.dat", "x");
+  EXPECT_EQ(Map("C:\\PCB\\MAIN\\base.ndx"), dir / "Base.ndx");
+  EXPECT_EQ(Map("C:\\PCB\\MAIN\\NEW.DAT"), dir / "new.dat");
+  fs::remove(dir / "Base.ndx");
+  Map("C:\\PCB\\MAIN\\base.ndx");
+  EXPECT_EQ(status_.code, kFileNotFound);
 }
 
 TEST_F(DosNamesTest, MissingDirectoryVersusMissingFile) {

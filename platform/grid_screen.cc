@@ -52,10 +52,10 @@ void GridScreen::Write(std::string_view text) {
     // on only when the next character arrives, so a frame character can sit
     // in the last column of the last window row without scrolling it.
     if (wrapPending_) NewLine();
-    // Place the run up to the next line end or the right edge.
-    size_t room = kScreenColumns - col_ + 1;
-    size_t end = std::min(text.find('\n', i), text.size());
-    size_t n = std::min(end - i, room);
+    // Place the run up to the next line end or the right edge; only the
+    // part that fits is searched, so a long text costs its length.
+    std::string_view piece = text.substr(i, kScreenColumns - col_ + 1);
+    size_t n = std::min(piece.find('\n'), piece.size());
     int startCol = col_;
     for (size_t k = 0; k < n; ++k)
       At(row_, startCol + static_cast<int>(k)) =

@@ -98,6 +98,17 @@ int LockHandle::Unlock(uint64_t offset, uint64_t length) {
 
 int LockHandle::Test(LockKind kind, uint64_t offset, uint64_t length,
                      bool* conflict) {
+  // Inside a write lock of this File's no other process can hold anything,
+  // so the reads and writes made under a lock need not ask the kernel.
+  if (shared_->writable) {
+    for (const auto& [heldOffset, heldLength] : held_) {
+      if (offset >= heldOffset && length <= heldLength &&
+          offset - heldOffset <= heldLength - length) {
+        *conflict = false;
+        return 0;
+      }
+    }
+  }
   return TestRecordLock(shared_->fd, kind, offset, length, conflict);
 }
 

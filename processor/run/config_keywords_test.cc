@@ -69,6 +69,7 @@ std::vector<Case> FlagListCases(int16_t bit) {
   };
   return {{"2, 4 ,9", flagged({2, 4, 9})},
           {"1,,3", flagged({1})},
+          {"3,5,", flagged({3, 5})},
           {",1", flagged({})},
           {"10,-1,3", flagged({3})}};
 }

@@ -1,5 +1,7 @@
 #include "processor/run/config_values.h"
 
+#include <algorithm>
+
 #include "common/fields.h"
 #include "common/numbers.h"
 #include "processor/run/host_config.h"
@@ -37,13 +39,14 @@ int16_t YesNo(std::string_view value) {
 std::vector<int16_t> ListedConferences(std::string_view value,
                                        int16_t confCount) {
   std::vector<int16_t> confs;
-  std::string rest = std::string(value) + ",";
-  for (;;) {
-    size_t comma = rest.find(',');
-    if (comma == std::string::npos || comma == 0) break;
-    int64_t n = common::ParseInteger(std::string_view(rest).substr(0, comma));
+  // Read as if the value ended in ",", walking it in place: cutting each
+  // element off the front would copy the rest of a long list every time.
+  for (size_t start = 0; start <= value.size();) {
+    size_t comma = std::min(value.find(',', start), value.size());
+    if (comma == start) break;
+    int64_t n = common::ParseInteger(value.substr(start, comma - start));
     if (n >= 0 && n < confCount) confs.push_back(static_cast<int16_t>(n));
-    rest.erase(0, comma + 1);
+    start = comma + 1;
   }
   return confs;
 }
