@@ -3,8 +3,11 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD := build
 ASAN_BUILD := build-asan
+FUZZ_BUILD := build-fuzz
+# Seconds each fuzz target runs in `make fuzz`.
+FUZZ_SECONDS ?= 20
 
-.PHONY: all build test test-fast test-asan demo deps clean
+.PHONY: all build test test-fast test-asan demo deps clean fuzz bench
 
 all: build
 
@@ -30,5 +33,22 @@ test-asan: deps
 demo: build
 	@scripts/demo.sh
 
+# The benchmarks of bench/ (Google Benchmark, installed when missing), each
+# run briefly; not part of `make test`. bench/README.md says what they show.
+BENCH_MIN_TIME ?= 0.05
+bench:
+	@scripts/ensure-deps.sh bench
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j$(JOBS) --target velt_bench
+	$(BUILD)/bench/velt_bench --benchmark_min_time=$(BENCH_MIN_TIME)
+
+# Every reader's fuzz target (clang's libFuzzer with ASan and UBSan) for
+# FUZZ_SECONDS each; not part of `make test`.
+fuzz:
+	@scripts/ensure-deps.sh fuzz
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELT_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzzers
+	scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -9,6 +9,16 @@ command -v make >/dev/null 2>&1 || need="$need make"
 [ -f /usr/include/gmock/gmock.h ] || need="$need libgmock-dev"
 command -v zip >/dev/null 2>&1 || need="$need zip"
 command -v unzip >/dev/null 2>&1 || need="$need unzip"
+# "bench": also what the benchmarks need.
+if [ "$1" = bench ]; then
+  [ -f /usr/include/benchmark/benchmark.h ] || need="$need libbenchmark-dev"
+fi
+# "fuzz": also clang and its libFuzzer.
+if [ "$1" = fuzz ]; then
+  command -v clang++ >/dev/null 2>&1 || need="$need clang"
+  ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a \
+    >/dev/null 2>&1 || need="$need libclang-rt-dev"
+fi
 [ -z "$need" ] && exit 0
 
 if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then

@@ -1,6 +1,7 @@
 // A file system held in memory for in-process tests of the table writer and
 // the converters, with switches that make one kind of operation fail.
-// Names are used exactly as given (no DOS name mapping).
+// Names are used exactly as given (no DOS name mapping); an empty name is
+// refused as the real file system refuses it.
 #pragma once
 
 #include <algorithm>
@@ -45,6 +46,7 @@ class MemoryFileSystem : public platform::FileSystem {
                         bool create,
                         std::unique_ptr<platform::File>* out) override {
     touched_.push_back(name);
+    if (name.empty()) return platform::Status::Fail(platform::kBadFileName);
     if (!Has(name)) {
       if (!create) return platform::Status::Fail(platform::kFileNotFound);
       files_[name] = Node{};
@@ -56,6 +58,7 @@ class MemoryFileSystem : public platform::FileSystem {
   platform::Status CreateTruncate(
       const std::string& name, std::unique_ptr<platform::File>* out) override {
     touched_.push_back(name);
+    if (name.empty()) return platform::Status::Fail(platform::kBadFileName);
     if (failCreate_.count(name))
       return platform::Status::Fail(platform::kAccessError);
     files_[name] = Node{};
@@ -79,6 +82,7 @@ class MemoryFileSystem : public platform::FileSystem {
 
   platform::Status ModifiedTime(const std::string& name, uint32_t* t) override {
     touched_.push_back(name);
+    if (name.empty()) return platform::Status::Fail(platform::kBadFileName);
     if (!Has(name)) return platform::Status::Fail(platform::kFileNotFound);
     *t = files_[name].mtime;
     return platform::Status::Ok();

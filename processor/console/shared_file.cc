@@ -124,31 +124,38 @@ void RenameFile(Run& run, const std::string& from, const std::string& to) {
   Trapped(run, [&] { return run.host.files.Rename(from, to); });
 }
 
-std::vector<std::string> ReadTextLines(Run& run, const std::string& name) {
+std::string ReadWholeFile(Run& run, const std::string& name) {
   auto f = SharedFile::Open(run, name, platform::Access::kRead, false);
-  std::string text;
+  std::string bytes;
   if (f) {
-    uint64_t length = f->Length();
-    text.resize(length);
+    bytes.resize(f->Length());
     size_t got = f->ReadAt(0, std::span<uint8_t>(
-                                  reinterpret_cast<uint8_t*>(text.data()),
-                                  text.size()));
-    text.resize(got);
+                                  reinterpret_cast<uint8_t*>(bytes.data()),
+                                  bytes.size()));
+    bytes.resize(got);
   }
+  return bytes;
+}
+
+std::vector<std::string> SplitTextLines(std::string_view text) {
   // A DOS editor may end the file with Ctrl-Z; nothing after it counts.
-  if (size_t eof = text.find('\x1A'); eof != std::string::npos)
-    text.resize(eof);
+  if (size_t eof = text.find('\x1A'); eof != std::string_view::npos)
+    text = text.substr(0, eof);
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string line(text.substr(start, end - start));
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines.push_back(std::move(line));
     start = end + 1;
   }
   return lines;
+}
+
+std::vector<std::string> ReadTextLines(Run& run, const std::string& name) {
+  return SplitTextLines(ReadWholeFile(run, name));
 }
 
 }  // namespace velt

@@ -70,8 +70,14 @@ void DeleteFile(Run& run, const std::string& name);
 // Renames a file through the trap.
 void RenameFile(Run& run, const std::string& from, const std::string& to);
 
-// The lines of a text file (CR LF or LF line ends, a final Ctrl-Z and what
+// Every byte of a file (none when the trap abandoned the open).
+std::string ReadWholeFile(Run& run, const std::string& name);
+
+// The lines of a text (CR LF or LF line ends, a final Ctrl-Z and what
 // follows dropped).
+std::vector<std::string> SplitTextLines(std::string_view text);
+
+// SplitTextLines of a file's bytes.
 std::vector<std::string> ReadTextLines(Run& run, const std::string& name);
 
 }  // namespace velt

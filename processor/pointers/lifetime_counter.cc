@@ -1,5 +1,6 @@
 #include "processor/pointers/lifetime_counter.h"
 
+#include <algorithm>
 #include <array>
 
 #include "common/fields.h"
@@ -20,13 +21,20 @@ void Store(Run& run, const std::string& name, int32_t value) {
 
 }  // namespace
 
+int32_t LifetimeCountOf(std::span<const uint8_t> bytes) {
+  std::array<uint8_t, 4> padded{};
+  std::copy_n(bytes.begin(), std::min(bytes.size(), padded.size()),
+              padded.begin());
+  return common::GetInt32LE(padded);
+}
+
 void ReadLifetimeCounter(Run& run, const std::string& name) {
   if (FileExists(run, name)) {
     auto f = SharedFile::Open(run, name, platform::Access::kRead, false);
-    // A damaged file shorter than 4 bytes reads its missing bytes as 0.
     std::array<uint8_t, 4> bytes{};
-    if (f) f->ReadAt(0, bytes);
-    run.lifetimeCount = common::GetInt32LE(bytes);
+    size_t got = f ? f->ReadAt(0, bytes) : 0;
+    run.lifetimeCount =
+        LifetimeCountOf(std::span<const uint8_t>(bytes.data(), got));
   } else {
     run.lifetimeCount = 0;
     Store(run, name, 0);

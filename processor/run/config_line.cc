@@ -1,11 +1,13 @@
-// The syntax of one configuration line: comments, the key before the first
-// "=", and the dispatch through the keyword table.
+// The syntax of configuration lines: the split into lines, comments, the key
+// before the first "=", and the dispatch through the keyword table.
 #include <string>
+#include <vector>
 
 #include "common/fields.h"
 #include "common/numbers.h"
 #include "platform/files.h"
 #include "processor/console/error_trap.h"
+#include "processor/console/shared_file.h"
 #include "processor/run/config_keywords.h"
 #include "processor/run/config_values.h"
 #include "processor/run/host_config.h"
@@ -45,6 +47,12 @@ void ApplyConfigLine(Run& run, std::string_view line, int lineNumber) {
   } catch (const ConfigValueFailure& failure) {
     FailLine(run, failure.code, lineNumber);
   }
+}
+
+void ApplyConfigText(Run& run, std::string_view bytes) {
+  std::vector<std::string> lines = SplitTextLines(bytes);
+  for (size_t i = 0; i < lines.size(); ++i)
+    ApplyConfigLine(run, lines[i], static_cast<int>(i + 1));
 }
 
 }  // namespace velt

@@ -1,7 +1,6 @@
 #include "processor/run/host_config.h"
 
 #include <string>
-#include <vector>
 
 #include "processor/console/colours.h"
 #include "processor/console/error_log.h"
@@ -39,9 +38,7 @@ void SetConfigurationDefaults(Run& run) {
 void LoadHostConfiguration(Run& run) {
   SetConfigurationDefaults(run);
 
-  std::vector<std::string> lines = ReadTextLines(run, run.cfgFile);
-  for (size_t i = 0; i < lines.size(); ++i)
-    ApplyConfigLine(run, lines[i], static_cast<int>(i + 1));
+  ApplyConfigText(run, ReadWholeFile(run, run.cfgFile));
 
   if (run.settings.checkRep == 1) OldReplyPause(run);
   run.console.PrintLine();

@@ -25,6 +25,10 @@ void SetConfigurationDefaults(Run& run);
 // sends the run to the error trap.
 void ApplyConfigLine(Run& run, std::string_view line, int lineNumber = 0);
 
+// Applies every line of a configuration file's bytes (CR LF or LF line
+// ends, Ctrl-Z ends the text), numbered from 1.
+void ApplyConfigText(Run& run, std::string_view bytes);
+
 // 1 for Y..., ON; 0 for N..., OFF; 3 otherwise (empty included).
 int16_t YesNo(std::string_view value);
 

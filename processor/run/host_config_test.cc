@@ -44,6 +44,21 @@ TEST_F(ConfigTest, ReadsDosAndUnixLineEnds) {
   EXPECT_EQ(run().confMap[4], -1);  // after the Ctrl-Z nothing counts
 }
 
+TEST_F(ConfigTest, TextNeedsNoFileAndNumbersEveryLine) {
+  bool ended = false;
+  try {
+    ApplyConfigText(run(),
+                    "SYSOP=Jane\n; a comment counts\r\nALIAS=NO COMMA\x1A"
+                    "ALIAS=A,B");
+  } catch (const RunEnd&) {
+    ended = true;
+  }
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(run().settings.localSysop, "JANE");
+  EXPECT_EQ(ErrorLog(), LogLine("Error Code 5  .\\MYHUB.CFG line 3",
+                                ".\\MYHUB.CFG line 3"));
+}
+
 TEST_F(ConfigTest, MissingSysopEndsTheRunInLightRed) {
   for (const char* present : kSysops) {
     SCOPED_TRACE(present);

@@ -19,9 +19,11 @@ namespace velt {
 
 namespace {
 
-// Record numbers above this no longer survive MBF single precision exactly,
-// so the index could not point at the new message.
+// Record and message numbers above this no longer survive MBF single
+// precision exactly: the index could not point at the new message, and its
+// number would read back as an older one.
 constexpr int64_t kLastExactRecord = int64_t{1} << 24;
+constexpr double kLastExactNumber = static_cast<double>(kLastExactRecord);
 
 bool Blank(const std::string& text) {
   return text.empty() || static_cast<unsigned char>(text[0]) < '!';
@@ -112,10 +114,16 @@ double MessageBaseWriter::Append(MessageToStore& m) {
                                       kBaseRecordSize) +
                  1;
 
+  // Message numbers are whole; a damaged header may hold a fraction, which
+  // would give the new message a number that reads back as another.
+  double highest =
+      static_cast<double>(common::RoundHalfEven(header.HighestMsg));
+  double lowest = static_cast<double>(common::RoundHalfEven(header.LowestMsg));
+
   // Full when the index has no entry left for the next number.
   double entries = static_cast<double>(index_->Length() / kIndexEntrySize);
-  double number = header.HighestMsg + 1;
-  if (number >= header.LowestMsg + entries ||
+  double number = highest + 1;
+  if (number >= lowest + entries || number > kLastExactNumber ||
       next + static_cast<int64_t>(m.blocks.size()) > kLastExactRecord) {
     // The lock field stays "LOCKED" so that every node stops writing here
     // until the sysop has made room.
@@ -126,10 +134,12 @@ double MessageBaseWriter::Append(MessageToStore& m) {
   }
 
   // The index entry; a header whose numbers point outside the index is
-  // damaged, and writing there would corrupt the file.
-  int64_t slot =
-      common::RoundHalfEven(header.HighestMsg - header.LowestMsg + 2);
-  if (slot < 1 || slot > static_cast<int64_t>(entries)) {
+  // damaged, and writing there would corrupt the file. So is one with a
+  // negative number: the new message could even be numbered -1, which
+  // reads as a refusal.
+  int64_t slot = common::RoundHalfEven(highest - lowest + 2);
+  if (slot < 1 || slot > static_cast<int64_t>(entries) || highest < 0 ||
+      lowest < 0) {
     if (locking) ReleaseBaseLock(run_, *base_, *index_);
     ShowAndLog(run_, "MessageBase Damaged: " + path, kYellow);
     Close();

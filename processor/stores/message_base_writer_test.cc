@@ -226,7 +226,11 @@ TEST(AppendMessage, MissingBaseOrIndexIsReportedAndNothingIsCreated) {
 }
 
 TEST(AppendMessage, DamagedHeaderIsRefusedAndTheLockGivenBack) {
-  for (std::string header : {BaseHeaderBytes(3, 10, 1), std::string(60, 'x')}) {
+  // Lowest above highest; a negative highest, whose new message would be
+  // -1; a negative lowest; a base too short for a header.
+  for (std::string header :
+       {BaseHeaderBytes(3, 10, 1), BaseHeaderBytes(-2, -5, 1),
+        BaseHeaderBytes(5, -3, 1), std::string(60, 'x')}) {
     TestHost t;
     t.WriteFile("B", header);
     t.WriteFile("B.ndx", std::string(400, '\0'));
@@ -237,6 +241,31 @@ TEST(AppendMessage, DamagedHeaderIsRefusedAndTheLockGivenBack) {
     EXPECT_EQ(t.ReadFile("B.ndx"), std::string(400, '\0'));
     EXPECT_NE(t.ReadFile("ERROR.LOG").find(": B \r\n"), std::string::npos);
   }
+}
+
+TEST(AppendMessage, FractionalHeaderNumbersAreRoundedToWholeOnes) {
+  // A damaged header: 2.75 and 0.25 are taken as 3 and 0, so the message is
+  // number 4 in index entry 5, and its number reads back as written.
+  TestHost t;
+  WriteBase(t, "B", 2.75, 0.25, 100, "      ", 3);
+  Message msg("B");
+  EXPECT_EQ(AppendMessage(t.run(), msg.m), 4);
+  EXPECT_EQ(t.ReadFile("B"),
+            BaseHeaderBytes(4, 0.25, 4) +
+                MessageRecord(4, ' ', "01-20-93", "09:15", "Hello", 2) +
+                kBlock);
+  EXPECT_EQ(t.ReadFile("B.ndx"), IndexWith(100, 5, 2));
+}
+
+TEST(AppendMessage, NumberPastSinglePrecisionIsRefusedAsFull) {
+  // 16777217 would be stored as 16777216, the number of the newest message.
+  TestHost t;
+  WriteBase(t, "B", 16777216, 16777210, 100);
+  Message msg("B");
+  EXPECT_EQ(AppendMessage(t.run(), msg.m), -1);
+  EXPECT_EQ(t.ReadFile("B"), BaseHeaderBytes(16777216, 16777210, 0));
+  EXPECT_EQ(t.ReadFile("ERROR.LOG"),
+            "<01-26-1993 10:30>  MessageBase MAX: B (LOCKING it) \r\n");
 }
 
 TEST(AppendMessage, OverflowEndsTheRunWithCode6) {

@@ -1,0 +1,88 @@
+// Every reader of outside bytes behind one function taking those bytes, run
+// on a host made of fakes: files held in memory, a clock that moves only
+// when the code waits, no key pressed and no command ever run. The fuzz
+// targets and the damaged-input test both call these.
+//
+// Each function also checks what must hold whatever the bytes (a record
+// that reads back the same, a table as long as the conferences shown, a
+// run that ends with a message in ERROR.LOG) and throws BrokenRule when it
+// does not, so that a fuzzer reports it like a crash and a test fails
+// naming the rule.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+namespace fuzz {
+
+using Bytes = std::span<const uint8_t>;
+
+struct BrokenRule : std::logic_error {
+  using std::logic_error::logic_error;
+};
+
+// How a run of a reader ended.
+struct Outcome {
+  // The mail processor: the run went on to its end, or RunEnd stopped it.
+  bool runEnded = false;
+  // The converters: -1 for a normal end, otherwise the exit code.
+  int exitCode = -1;
+  // The converters: the records written to the table.
+  size_t records = 0;
+};
+
+// The host configuration file (.\MYHUB.CFG) read by LoadHostConfiguration
+// for a board of 10 conferences, then again for a board of none. A run it
+// ends has logged why.
+Outcome HostConfiguration(Bytes bytes);
+
+// velt's command tail, run by RunVelt on a small board whose KESTREL.CFG
+// serves every host: every command is carried out as far as the host
+// state (TOP and SET move pointers; EXPORT and IMPORT stop there).
+Outcome VeltCommandLine(Bytes bytes);
+
+// A conference table: every 80-byte record (a last partial one blank-
+// filled) decoded and encoded again, its fields unchanged.
+void ConferenceTable(Bytes bytes);
+
+// A CNAMES file converted by mkboard's reader: exit code 4, 6 or a normal
+// end, with one table record per conference shown.
+Outcome Cnames(Bytes bytes);
+
+// A CONFINFO file converted by mkdoor's reader: exit code 4 for a file
+// shorter than one record, otherwise one table record per started record.
+Outcome Confinfo(Bytes bytes);
+
+// A converter command line: the bytes up to the first line feed are the
+// option variable's value (when there is a line feed), the rest the
+// arguments, separated by NUL bytes. Help (0) or an unknown switch (8), or
+// names of at most 79 characters.
+Outcome ConverterArguments(Bytes bytes);
+
+// A host's pointer file, in either form, set up by OpenHostState for a
+// board of four conferences and checked against its message bases; every
+// record is then read, and each 40-byte piece and each line of the bytes
+// also decoded on its own.
+Outcome PointerFile(Bytes bytes);
+
+// A message base: byte 0 gives the number of entries of its index, the
+// rest are the base's own bytes. Every record is decoded as a base header,
+// a message header and index entries, each encoded again unchanged; then
+// the range is read and one message appended without and one with the
+// lock protocol. An append refused leaves the index and the messages
+// untouched (and the header's numbers; only the lock protocol writes the
+// lock field); one accepted is numbered from 1 up, goes to the end of the
+// base, and its number is the header's new highest and what the index
+// entry points at; the index never grows.
+Outcome MessageBase(Bytes bytes);
+
+// MSGCOUNT.BIN as read by the run; the count the bytes hold.
+int32_t LifetimeCounter(Bytes bytes);
+
+// A DOS name mapped in a small directory tree made once under the system's
+// temporary directory (drive C: is its root), in each of the three uses.
+void DosName(Bytes bytes);
+
+}  // namespace fuzz
