@@ -53,6 +53,10 @@ std::string TrimRightSpace(std::string_view text) {
                                      : std::string(text.substr(0, i + 1));
 }
 
+bool EndsWithSeparator(std::string_view dir) {
+  return !dir.empty() && (dir.back() == '\\' || dir.back() == '/');
+}
+
 int32_t GetInt32LE(std::span<const uint8_t> b) {
   uint32_t v = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
                uint32_t(b[3]) << 24;

@@ -31,6 +31,10 @@ std::string Trim(std::string_view text);       // blanks
 // Blanks, tabs, CR and LF removed from the right.
 std::string TrimRightSpace(std::string_view text);
 
+// True when a directory text already ends in a separator ("\" or "/"), so
+// that no "\" is to be appended.
+bool EndsWithSeparator(std::string_view dir);
+
 // A 32-bit little-endian signed integer.
 int32_t GetInt32LE(std::span<const uint8_t> bytes);
 void PutInt32LE(std::span<uint8_t> bytes, int32_t value);

@@ -23,7 +23,10 @@ void WaitForNextSecond(Run& run) {
 }
 
 void WriteLifetimeCounter(Run& run) {
-  if (run.msgCountFileName.empty()) return;
+  // Before the per-host files are opened the counter has no file yet:
+  // writing it fails, and a failure inside the fatal exit is unrecoverable.
+  if (run.msgCountFileName.empty())
+    UnrecoverableExit(run, platform::kBadFileName);
   auto f = SharedFile::Open(run, run.msgCountFileName,
                             platform::Access::kReadWrite, true);
   if (!f) return;

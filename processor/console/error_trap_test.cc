@@ -150,6 +150,29 @@ TEST(FileExists, AbsentSilentlyInMissingDirectoryAndEmptyFileDeleted) {
   EXPECT_TRUE(FileExists(run, "Full.Dat"));
 }
 
+TEST(ErrorTrap, FatalExitBeforeTheHostFilesIsUnrecoverable) {
+  testing::TestHost t;
+  velt::Run& run = t.run();
+  EXPECT_THROW(FatalExit(run, platform::kInvalidArgument), RunEnd);
+  EXPECT_EQ(t.ReadFile("ERROR.LOG"), "<01-26-1993 10:30>  Error Code 5   \r\n");
+  EXPECT_NE(t.screen.History().find("Error Code 5  |Unrecoverable Error!|Code 64 "),
+            std::string::npos)
+      << t.screen.History();
+  EXPECT_EQ(t.screen.bells(), 3);
+}
+
+TEST(FileExists, ReadableButNotWritableFileIsPresent) {
+  testing::TestHost t;
+  velt::Run& run = t.run();
+  t.WriteFile("MYHUB.CFG", "SYSOP=X\r\n");
+  // The read-write open is refused, as for a file of another owner.
+  t.files().FailNext(platform::FileOp::kOpen, "MYHUB.CFG", platform::kAccessError);
+  EXPECT_TRUE(FileExists(run, "MYHUB.CFG"));
+  t.files().FailNext(platform::FileOp::kOpen, "OTHER.CFG", platform::kAccessError);
+  EXPECT_FALSE(FileExists(run, "OTHER.CFG"));
+  EXPECT_FALSE(t.Exists("ERROR.LOG"));
+}
+
 TEST(FileExists, FileHeldByAnotherProcessIsAbsent) {
   testing::TestHost t;
   velt::Run& run = t.run();

@@ -93,6 +93,18 @@ bool FileExists(Run& run, const std::string& name) {
     }
     platform::Status st =
         run.host.files.Open(name, platform::Access::kReadWrite, true, &f);
+    if (st.code == platform::kAccessError) {
+      // A file this user may read but not write (another owner, a
+      // read-only mount) is there all the same; a missing one that could
+      // not be created is absent.
+      platform::Status ro =
+          run.host.files.Open(name, platform::Access::kRead, false, &f);
+      if (ro.ok()) break;
+      if (ro.code == platform::kFileNotFound) {
+        run.probeState = 0;
+        return false;
+      }
+    }
     if (st.ok()) break;
     if (HandleFailure(run, st, attempt) == TrapAction::kAbandon) {
       run.probeState = 0;

@@ -61,7 +61,7 @@ void SetArchive(Run& run, std::string_view value) {
 
 void SetRepDir(Run& run, std::string_view value) {
   std::string dir = UpperTrimmed(value);
-  if (dir.empty() || dir.back() != '\\') dir += '\\';
+  if (!common::EndsWithSeparator(dir)) dir += '\\';
   run.settings.repDir = dir;
 }
 

@@ -1,11 +1,14 @@
 #include "processor/run/startup.h"
 
+#include <exception>
+#include <new>
 #include <string>
 
 #include "common/fields.h"
 #include "common/numbers.h"
 #include "platform/host.h"
 #include "processor/console/colours.h"
+#include "processor/console/error_trap.h"
 #include "processor/console/error_log.h"
 #include "processor/console/screen_layout.h"
 #include "processor/console/shared_file.h"
@@ -18,10 +21,6 @@ namespace velt {
 namespace {
 
 constexpr int kInfoColumn = 45;
-
-bool EndsWithSeparator(const std::string& s) {
-  return !s.empty() && (s.back() == '\\' || s.back() == '/');
-}
 
 std::string EnvValue(Run& run, const char* name) {
   return run.host.env.Get(name).value_or("");
@@ -54,13 +53,17 @@ void SizeConferenceTable(Run& run) {
   run.confTableName = EnvValue(run, "VELTCONF");
   if (run.confTableName.empty()) {
     run.confTableName = "VELTCONF";
-  } else if (EndsWithSeparator(run.confTableName)) {
+  } else if (common::EndsWithSeparator(run.confTableName)) {
     run.confTableName += "VELTCONF";
   }
   // The error trap is not armed yet, so the probe handles its own failures.
   std::unique_ptr<platform::File> f;
   platform::Status st = run.host.files.Open(
       run.confTableName, platform::Access::kReadWrite, true, &f);
+  // The table is only ever read: one this user may not write still serves.
+  if (st.code == platform::kAccessError)
+    st = run.host.files.Open(run.confTableName, platform::Access::kRead, false,
+                             &f);
   uint64_t length = 0;
   if (st.ok()) st = f->Length(&length);
   f.reset();
@@ -137,7 +140,7 @@ void FindHostConfiguration(Run& run) {
   run.cfgDir = EnvValue(run, "VELT");
   if (run.cfgDir.empty()) run.cfgDir = EnvValue(run, "KESTREL");
   if (run.cfgDir.empty()) run.cfgDir = ".\\";
-  if (!EndsWithSeparator(run.cfgDir)) run.cfgDir += "\\";
+  if (!common::EndsWithSeparator(run.cfgDir)) run.cfgDir += "\\";
   c.Column(kInfoColumn);
   c.PrintLine("[" + run.cfgDir + "]");
 
@@ -154,7 +157,6 @@ void FindHostConfiguration(Run& run) {
       return;
     }
   }
-  c.PrintLine();
   ShowAndLog(run, run.hostId + ".CFG file does not exist!  Aborted!",
              kLightRed);
   throw RunEnd{0};
@@ -188,6 +190,23 @@ void ShowMissingTable(Run& run) {
   throw RunEnd{0};
 }
 
+namespace {
+
+// A failure the operations did not expect still ends the run the orderly
+// way, with its message, the logs and exit code 0.
+int EndAfterUnexpectedFailure(Run& run, int code) {
+  try {
+    FatalExit(run, code);
+  } catch (const RunEnd& end) {
+    run.host.screen.Flush();
+    return end.exitCode;
+  } catch (...) {
+  }
+  return 0;
+}
+
+}  // namespace
+
 int RunVelt(platform::Host& host, std::string_view commandTail) {
   Run run(host);
   try {
@@ -205,6 +224,10 @@ int RunVelt(platform::Host& host, std::string_view commandTail) {
   } catch (const RunEnd& end) {
     host.screen.Flush();
     return end.exitCode;
+  } catch (const std::bad_alloc&) {
+    return EndAfterUnexpectedFailure(run, platform::kOutOfMemory);
+  } catch (const std::exception&) {
+    return EndAfterUnexpectedFailure(run, platform::kInvalidArgument);
   }
   host.screen.Flush();
   return 0;

@@ -1,5 +1,7 @@
 #include "processor/run/work_directory.h"
 
+#include "common/fields.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,11 +49,11 @@ void WorkDirFromEnvironment(Run& run) {
 void SettleWorkDirectory(Run& run) {
   std::string& dir = run.settings.workDir;
   if (dir.empty()) WorkDirFromEnvironment(run);
-  if (dir.empty() || dir.back() != '\\') dir += '\\';
+  if (!common::EndsWithSeparator(dir)) dir += '\\';
 
   std::string probe = dir + run.settings.compressLog;
   if (TryCreateAndDelete(run, probe).ok()) return;
-  if (dir == kCurrentDir) {
+  if (dir == kCurrentDir || dir == "./") {
     // Nowhere left to fall back to: the error trap decides.
     SharedFile::Open(run, probe, platform::Access::kReadWrite, true).reset();
     DeleteFile(run, probe);
