@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "processor/run/run_end.h"
 #include "processor/testing/test_host.h"
 
@@ -141,6 +143,18 @@ TEST(FindHostConfiguration, CandidatesInOrderAndMissingFile) {
   EXPECT_EQ(none.cfgDir, ".\\");
   EXPECT_EQ(t.ReadFile("ERROR.LOG"),
             "<01-26-1993 10:30>  OTHER.CFG file does not exist!  Aborted! \r\n");
+}
+
+TEST(RunVelt, UnexpectedFailureEndsThroughTheFatalExit) {
+  testing::TestHost t;
+  t.WriteFile("VELTCONF", std::string(77, ' ') + "x\r\n");
+  t.WriteFile("MYHUB.CFG", "RUN=something\r\n");
+  t.commands.set_action([](const std::string&) -> int {
+    throw std::runtime_error("unexpected");
+  });
+  EXPECT_EQ(RunVelt(t.host(), "EXPORT MYHUB"), 0);
+  EXPECT_NE(t.ReadFile("ERROR.LOG").find("Error Code 5 "), std::string::npos)
+      << t.ReadFile("ERROR.LOG");
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ TEST_F(WorkDirTest, EnvironmentOrder) {
       {nullptr, nullptr, nullptr, ".\\"}, {"T1", nullptr, nullptr, "T1\\"},
       {"T1", "T2", nullptr, "T2\\"},      {"T1", "T2", "Q\\", "Q\\"},
       {"T1", nullptr, "Q", "Q\\"},        {"T1", "", "", "T1\\"},
+      {"T1/", nullptr, nullptr, "T1/"},
   };
   for (const auto& c : cases) {
     ConfigBench t;
