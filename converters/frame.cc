@@ -3,6 +3,7 @@
 #include "converters/converter_exit.h"
 #include "converters/date_check.h"
 #include "converters/progress_line.h"
+#include "platform/real_host.h"
 
 namespace converters {
 
@@ -49,6 +50,24 @@ std::vector<std::string> ArgumentsOf(int argc, char** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   return args;
+}
+
+int RunConverter(const ProgramIdentity& id, ConvertFunction convert, int argc,
+                 char** argv) {
+  platform::RealHost real;
+  platform::Host host = real.host();
+  // Windows only on a terminal; otherwise progress comes as plain lines.
+  Frame frame(id, host,
+              real.screen().mode() == platform::TerminalScreen::Mode::kTerminal);
+  int code = kExitOk;
+  std::string message;
+  try {
+    frame.Run(ArgumentsOf(argc, argv), convert);
+  } catch (const ConverterExit& e) {
+    code = e.code;
+    message = e.message;
+  }
+  return frame.Finish(code, message);
 }
 
 }  // namespace converters

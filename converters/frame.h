@@ -1,12 +1,6 @@
 // The run both converters share: arguments, date check, screen, conversion,
-// and the exit step. Each program's main builds the host, calls Run inside
-// a try block, catches ConverterExit, and returns Finish's result:
-//
-//   Frame frame(identity, host, stdoutIsTerminal);
-//   int code = kExitOk; std::string message;
-//   try { frame.Run(args, ConvertX); }
-//   catch (const ConverterExit& e) { code = e.code; message = e.message; }
-//   return frame.Finish(code, message);
+// and the exit step. Each program's main is RunConverter with its identity
+// and its source reader; tests drive a Frame on a host of fakes.
 #pragma once
 
 #include <cstdint>
@@ -74,5 +68,10 @@ class Frame : private Progress {
 
 // The command-line words after the program name.
 std::vector<std::string> ArgumentsOf(int argc, char** argv);
+
+// A whole converter run on the real host: windows only on a terminal,
+// every ending through the exit step. Returns the exit code.
+int RunConverter(const ProgramIdentity& id, ConvertFunction convert, int argc,
+                 char** argv);
 
 }  // namespace converters

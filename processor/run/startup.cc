@@ -6,6 +6,7 @@
 
 #include "common/fields.h"
 #include "common/numbers.h"
+#include "conftable/conference_entry.h"
 #include "platform/host.h"
 #include "processor/console/colours.h"
 #include "processor/console/error_trap.h"
@@ -80,7 +81,7 @@ void SizeConferenceTable(Run& run) {
     ShowMissingTable(run);
   }
   run.confCount =
-      common::ClampInt16(common::RoundHalfEven(static_cast<double>(length) / 80));
+      common::ClampInt16(conftable::ConferenceCount(length));
 }
 
 void ParseCommandLine(Run& run) {
