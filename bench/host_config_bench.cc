@@ -37,7 +37,7 @@ std::string ConfigurationOf(int lines) {
   return cfg;
 }
 
-void BM_LoadHostConfiguration(benchmark::State& state) {
+void BM_ReadHostConfiguration(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
   BenchHost h;
   h.WriteFile("MYHUB.CFG", ConfigurationOf(lines));
@@ -45,8 +45,8 @@ void BM_LoadHostConfiguration(benchmark::State& state) {
     state.PauseTiming();
     auto run = ConfiguredRun(h);
     state.ResumeTiming();
-    LoadHostConfiguration(*run);
-    benchmark::DoNotOptimize(run->maxLocal);
+    ReadHostConfiguration(*run);
+    benchmark::DoNotOptimize(run->config.maps.maxLocal);
     state.PauseTiming();
     run.reset();
     state.ResumeTiming();
@@ -54,7 +54,7 @@ void BM_LoadHostConfiguration(benchmark::State& state) {
   state.SetComplexityN(lines);
   state.SetItemsProcessed(state.iterations() * lines);
 }
-BENCHMARK(BM_LoadHostConfiguration)
+BENCHMARK(BM_ReadHostConfiguration)
     ->Arg(10)
     ->Arg(1000)
     ->Arg(10000)

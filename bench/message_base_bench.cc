@@ -48,34 +48,28 @@ void AppendMessages(benchmark::State& state, int16_t mode) {
   const int n = static_cast<int>(state.range(0));
   BenchHost h;
   const std::vector<std::string> blocks = TextBlocks();
-  MessageToStore model;
-  model.subject = "Re: linear time";
-  model.addressee = "All";
-  model.sender = "A Sender";
-  model.blocks = blocks;
-  model.basePath = kBaseDosName;
+  MessageToStore model = NetworkMessage(kBaseDosName, "A Sender", "All",
+                                        "Re: linear time", blocks, mode);
   model.date = "01-26-93";
   model.time = "10:30";
-  model.status = " ";
-  model.echoFlag = "E";
-  model.originMarker = "@";
-  model.lockMode = mode;
 
   for (auto _ : state) {
     state.PauseTiming();
     WriteEmptyBase(h, n);
-    auto run = std::make_unique<Run>(h.host());
+    auto core = std::make_unique<Core>(h.host());
+    auto writer = std::make_unique<MessageBaseWriter>(*core);
     state.ResumeTiming();
     for (int i = 0; i < n; ++i) {
       MessageToStore m = model;
-      if (AppendMessage(*run, m) != i + 1) {
+      if (writer->Append(m) != i + 1) {
         state.SkipWithError("message not stored");
         break;
       }
     }
-    CloseMessageBase(*run);
+    writer->Close();
     state.PauseTiming();
-    run.reset();
+    writer.reset();
+    core.reset();
     state.ResumeTiming();
   }
   state.SetComplexityN(n);

@@ -10,7 +10,7 @@
 #include "bench/bench_host.h"
 #include "conftable/conference_entry.h"
 #include "platform/files.h"
-#include "processor/console/shared_file.h"
+#include "processor/core/shared_file.h"
 #include "processor/pointers/check_pointers.h"
 #include "processor/pointers/conference_lookup.h"
 #include "processor/pointers/conference_totals.h"
@@ -78,18 +78,19 @@ std::unique_ptr<Run> BoardRun(BenchHost& h, int count) {
   run->cmdWord = "EXPORT";
   run->hostId = "MYHUB";
   run->cfgFile = ".\\MYHUB.CFG";
-  run->confMap.assign(static_cast<size_t>(count) + 1, -1);
-  for (int n = 0; n < count; ++n) run->confMap[n] = static_cast<int16_t>(n + 1);
-  run->maxLocal = static_cast<int16_t>(count - 1);
-  run->settings.netUserFile = "NONE";
+  run->config.maps.confMap.assign(static_cast<size_t>(count) + 1, -1);
+  for (int n = 0; n < count; ++n) run->config.maps.confMap[n] = static_cast<int16_t>(n + 1);
+  run->config.maps.maxLocal = static_cast<int16_t>(count - 1);
+  run->config.settings.netUserFile = "NONE";
   return run;
 }
 
 std::unique_ptr<Run> OpenedRun(BenchHost& h, int count) {
   auto run = BoardRun(h, count);
-  OpenConferenceTable(*run);
-  run->pointerFile =
-      SharedFile::Open(*run, "MYHUB.PTR", platform::Access::kReadWrite, false);
+  OpenConferenceTable(run->core, run->hostFiles, run->confTableName,
+                      run->confCount);
+  run->hostFiles.pointerFile = SharedFile::Open(
+      run->core, "MYHUB.PTR", platform::Access::kReadWrite, false);
   return run;
 }
 
@@ -110,7 +111,7 @@ void BM_CommitConferenceTotals(benchmark::State& state) {
   auto run = OpenedRun(h, count);
   for (auto _ : state)
     for (int n = 0; n < count; ++n)
-      CommitConferenceTotals(*run, n, 60, 1, 2, 1);
+      CommitConferenceTotals(run->hostFiles, n, 60, 1, 2, 1);
   state.SetComplexityN(count);
   state.SetItemsProcessed(state.iterations() * count);
 }
@@ -123,7 +124,8 @@ void CheckAll(benchmark::State& state, bool lowerCaseFiles) {
   h.WriteFile("MYHUB.PTR", PointerRecords(count));
   if (lowerCaseFiles) BenchHost::LeaveDirectoriesAlone();
   auto run = OpenedRun(h, count);
-  for (auto _ : state) CheckPointers(*run);
+  for (auto _ : state)
+    CheckPointers(run->core, run->hostFiles, run->config.maps, run->hostId);
   state.SetComplexityN(count);
   state.SetItemsProcessed(state.iterations() * count);
 }
@@ -149,7 +151,8 @@ void OpenState(benchmark::State& state, int firstRecords) {
       h.files().Remove("MYHUB.PTR");
     auto run = BoardRun(h, count);
     state.ResumeTiming();
-    OpenHostState(*run);
+    OpenHostState(run->core, run->hostFiles, run->config.settings,
+                  run->config.maps, run->Request());
     state.PauseTiming();
     run.reset();
     state.ResumeTiming();

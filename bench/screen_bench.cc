@@ -9,7 +9,7 @@
 #include "bench/bench_host.h"
 #include "common/template_format.h"
 #include "platform/terminal_screen.h"
-#include "processor/console/console.h"
+#include "processor/core/console.h"
 
 namespace velt::bench {
 namespace {

@@ -7,7 +7,7 @@
 #include "common/numbers.h"
 #include "converters/testing/fake_host.h"
 #include "fuzz/readers.h"
-#include "processor/run/run_end.h"
+#include "processor/core/run_end.h"
 #include "processor/run/run_state.h"
 #include "processor/stores/index_entry.h"
 #include "processor/stores/message_base_header.h"
@@ -82,21 +82,14 @@ velt::MessageBaseHeader HeaderOf(const std::string& base) {
   return velt::DecodeMessageBaseHeader(rec);
 }
 
-double AppendOne(velt::Run& run, int16_t lockMode) {
+double AppendOne(velt::MessageBaseWriter& writer, int16_t lockMode) {
   const std::array<std::string, 2> blocks = {"FIRST TEXT BLOCK", "SECOND"};
-  velt::MessageToStore m;
-  m.subject = "SUBJECT";
-  m.addressee = "ALL";
-  m.sender = "THE SYSOP";
-  m.blocks = blocks;
-  m.basePath = kBase;
+  velt::MessageToStore m = velt::NetworkMessage(kBase, "THE SYSOP", "ALL",
+                                                "SUBJECT", blocks, lockMode);
   m.date = "01-26-93";
   m.time = "10:30";
-  m.status = " ";
-  m.echoFlag = "E";
   m.originMarker = " ";
-  m.lockMode = lockMode;
-  return velt::AppendMessage(run, m);
+  return writer.Append(m);
 }
 
 void RequireAppended(const Files& before, const Files& after, double number,
@@ -180,27 +173,28 @@ Outcome MessageBase(Bytes bytes) {
   converters::testing::FakeHost fake;
   fake.files.Put(kBase, std::string(base.begin(), base.end()));
   fake.files.Put(kIndex, std::string(entries * velt::kIndexEntrySize, '\0'));
-  velt::Run run(fake.host);
+  velt::Core core(fake.host);
+  velt::MessageBaseWriter writer(core);
   Outcome o;
   try {
-    velt::BaseRange range = velt::ReadBaseRanges(run, kBase);
+    velt::BaseRange range = velt::ReadBaseRanges(core, kBase);
     if (base.size() < kBaseRecordSize)
       Require(range.highest == -2 && range.lowest == -2,
               "a base without a header has a range");
 
     Files before = Snapshot(fake.files);
-    double number = AppendOne(run, velt::kFastMode);
+    double number = AppendOne(writer, velt::kFastMode);
     Files after = Snapshot(fake.files);
     RequireAppended(before, after, number, false);
 
-    number = AppendOne(run, velt::kSlowMode);
+    number = AppendOne(writer, velt::kSlowMode);
     RequireAppended(after, Snapshot(fake.files), number, true);
   } catch (const velt::RunEnd&) {
     o.runEnded = true;
     Require(fake.files.Has("ERROR.LOG"),
             "a damaged base ended the run without a line in ERROR.LOG");
   }
-  velt::CloseMessageBase(run);
+  writer.Close();
   return o;
 }
 

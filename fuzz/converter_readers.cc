@@ -107,8 +107,7 @@ void ConferenceTable(Bytes bytes) {
   FakeHost fake;
   fake.files.Put("VELTCONF", Text(bytes));
   velt::Run run(fake.host);
-  run.confTableName = "VELTCONF";
-  velt::OpenConferenceTable(run);
+  velt::OpenConferenceTable(run.core, run.hostFiles, "VELTCONF", 0);
   int64_t count = conftable::ConferenceCount(bytes.size());
   for (int64_t k = 0; k < count; ++k) {
     conftable::EntryBytes rec;
@@ -123,7 +122,7 @@ void ConferenceTable(Bytes bytes) {
             "a conference record does not read back as written");
     converters::ProgressText(k, e);
     conftable::ConferenceEntry read =
-        velt::ReadConference(run, static_cast<int>(k));
+        velt::ReadConference(run.hostFiles, static_cast<int>(k));
     Require(read.Name() == e.Name() && read.MsgBasePath() == e.MsgBasePath() &&
                 read.ValueByte() == e.ValueByte() && read.Flags() == e.Flags(),
             "the processor reads a record other than the table holds");

@@ -53,11 +53,11 @@ void PrepareRun(velt::Run& run, const std::string& cmdWord) {
   run.cmdWord = cmdWord;
   run.hostId = "MYHUB";
   run.cfgFile = ".\\MYHUB.CFG";
-  run.confMap.assign(kBoardConferences + 1, -1);
-  run.confMap[0] = 1;
-  run.confMap[2] = 3;
-  run.maxLocal = 2;
-  run.settings.netUserFile = "NONE";
+  run.config.maps.confMap.assign(kBoardConferences + 1, -1);
+  run.config.maps.confMap[0] = 1;
+  run.config.maps.confMap[2] = 3;
+  run.config.maps.maxLocal = 2;
+  run.config.settings.netUserFile = "NONE";
 }
 
 int ErrorLogLines(conftable::testing::MemoryFileSystem& files) {

@@ -5,7 +5,7 @@
 
 #include "fuzz/memory_board.h"
 #include "fuzz/readers.h"
-#include "processor/console/shared_file.h"
+#include "processor/core/shared_file.h"
 #include "processor/pointers/check_pointers.h"
 #include "processor/pointers/host_state.h"
 #include "processor/pointers/lifetime_counter.h"
@@ -13,9 +13,9 @@
 #include "processor/pointers/pointer_file.h"
 #include "processor/pointers/pointer_record.h"
 #include "processor/run/host_config.h"
-#include "processor/run/run_end.h"
+#include "processor/core/run_end.h"
 #include "processor/run/run_state.h"
-#include "processor/run/startup.h"
+#include "processor/run/run_velt.h"
 
 namespace fuzz {
 
@@ -48,28 +48,28 @@ bool LoadConfiguration(Bytes bytes, int16_t confCount, const char* cmdWord) {
   fake.files.Put(run.cfgFile, Text(bytes));
   bool ended = false;
   try {
-    velt::LoadHostConfiguration(run);
+    velt::ReadHostConfiguration(run);
   } catch (const velt::RunEnd&) {
     ended = true;
   }
   size_t tables = static_cast<size_t>(confCount) + 1;
-  Require(run.confMap.size() == tables && run.confTagIdx.size() == tables &&
-              run.confFlags.size() == tables,
+  Require(run.config.maps.confMap.size() == tables && run.config.maps.confTagIdx.size() == tables &&
+              run.config.maps.confFlags.size() == tables,
           "conference maps changed size");
   if (ended) {
     Require(ErrorLogLines(fake.files) > 0,
             "the configuration ended the run without a line in ERROR.LOG");
     return true;
   }
-  const velt::Settings& s = run.settings;
-  Require(run.maxLocal >= 0 && run.maxLocal <= confCount,
+  const velt::Settings& s = run.config.settings;
+  Require(run.config.maps.maxLocal >= 0 && run.config.maps.maxLocal <= confCount,
           "highest local conference outside the table");
-  Require(run.hostMap.size() == static_cast<size_t>(run.maxHost) + 1,
+  Require(run.config.maps.hostMap.size() == static_cast<size_t>(run.config.maps.maxHost) + 1,
           "host map not sized by the highest host conference");
-  for (int16_t local : run.hostMap)
-    Require(local >= -1 && local <= run.maxLocal,
+  for (int16_t local : run.config.maps.hostMap)
+    Require(local >= -1 && local <= run.config.maps.maxLocal,
             "host map names a conference that is not mapped");
-  for (int16_t tag : run.confTagIdx)
+  for (int16_t tag : run.config.maps.confTagIdx)
     Require(tag >= 0 && tag <= 9, "tag line index outside 0-9");
   for (const std::string& tag : s.localTags)
     Require(tag.size() <= 79, "local tag line wider than 79");
@@ -79,12 +79,12 @@ bool LoadConfiguration(Bytes bytes, int16_t confCount, const char* cmdWord) {
           "work directory without its final separator");
   Require(s.sendPrivate.size() == 1, "SEND_PRIVATE not one character");
   Require(s.nodeNum >= 0 && s.nodeNum <= 99, "node number outside 0-99");
-  RequireNameWidths(run.nameFrom, "name change");
-  RequireNameWidths(run.nameTo, "name change");
-  RequireNameWidths(run.tcanNames, "TCAN");
-  RequireNameWidths(run.privateUsers, "PRIVATE_USER");
-  RequireNameWidths(run.toCanNames, "TOCAN");
-  RequireNameWidths(run.fromCanNames, "FROMCAN");
+  RequireNameWidths(run.config.names.nameFrom, "name change");
+  RequireNameWidths(run.config.names.nameTo, "name change");
+  RequireNameWidths(run.config.names.tcanNames, "TCAN");
+  RequireNameWidths(run.config.names.privateUsers, "PRIVATE_USER");
+  RequireNameWidths(run.config.names.toCanNames, "TOCAN");
+  RequireNameWidths(run.config.names.fromCanNames, "FROMCAN");
   return false;
 }
 
@@ -149,20 +149,21 @@ Outcome PointerFile(Bytes bytes) {
   bool oldStyle = !input.empty() && !velt::IsPointerRecordForm(bytes);
   Outcome o;
   try {
-    velt::OpenHostState(run);
-    velt::CheckPointers(run);
+    velt::OpenHostState(run.core, run.hostFiles, run.config.settings,
+                        run.config.maps, run.Request());
+    velt::CheckPointers(run.core, run.hostFiles, run.config.maps, run.hostId);
   } catch (const velt::RunEnd&) {
     o.runEnded = true;
   }
   Require(!o.runEnded, "a damaged pointer file ended the run");
   for (int n = 0; n < kBoardConferences; ++n) {
-    velt::PointerRecord r = velt::ReadPointerRecord(run, n);
+    velt::PointerRecord r = velt::ReadPointerRecord(run.hostFiles, n);
     if (!Networked(n)) continue;
     Require(r.LastMessage >= BoardRange(n).lowest &&
                 r.LastMessage <= BoardRange(n).highest,
             "a checked pointer lies outside its base");
   }
-  run.pointerFile.reset();
+  run.hostFiles.pointerFile.reset();
 
   const std::string& after = fake.files.Bytes(".\\MYHUB.PTR");
   Require(after.size() >= kBoardConferences * velt::kPointerRecordSize,
@@ -182,10 +183,11 @@ Outcome PointerFile(Bytes bytes) {
 int32_t LifetimeCounter(Bytes bytes) {
   int32_t count = velt::LifetimeCountOf(bytes);
   FakeHost fake;
-  velt::Run run(fake.host);
+  velt::Core core(fake.host);
+  velt::LifetimeCounter counter;
   fake.files.Put("MSGCOUNT.BIN", Text(bytes));
-  velt::ReadLifetimeCounter(run, "MSGCOUNT.BIN");
-  Require(run.lifetimeCount == count,
+  velt::ReadLifetimeCounter(core, counter, "MSGCOUNT.BIN");
+  Require(counter.count == count,
           "the run reads another count than the bytes hold");
   Require(fake.files.Bytes("MSGCOUNT.BIN").size() >= 4 || !bytes.empty(),
           "a new counter file was not written");

@@ -33,7 +33,7 @@ struct Outcome {
   size_t records = 0;
 };
 
-// The host configuration file (.\MYHUB.CFG) read by LoadHostConfiguration
+// The host configuration file (.\MYHUB.CFG) read by ReadHostConfiguration
 // for a board of 10 conferences, then again for a board of none. A run it
 // ends has logged why.
 Outcome HostConfiguration(Bytes bytes);

@@ -195,7 +195,8 @@ std::string DriveVariable(char driveLetter) {
 }
 
 Status MapDosName(std::string_view dosName, const Environment& env,
-                  std::string* hostPath, NameUse use) {
+                  std::string* hostPath, NameUse use,
+                  std::string_view baseDir) {
   hostPath->clear();
   if (dosName.empty() || dosName.find('\0') != std::string_view::npos)
     return Status::Fail(kBadFileName);
@@ -221,6 +222,8 @@ Status MapDosName(std::string_view dosName, const Environment& env,
     rest.remove_prefix(2);
   } else if (IsSeparator(rest[0])) {
     base = "/";
+  } else {
+    base = std::string(baseDir);
   }
 
   std::vector<std::string> parts;

@@ -2,7 +2,8 @@
 //
 //   C:\PCB\MAIN\MSGS   looked up under $DOSDRIVE_C (D: under $DOSDRIVE_D, ...)
 //   C:MSGS             the same: a drive letter always means the drive's root
-//   ..\WORK\MSGS       relative to the current directory
+//   ..\WORK\MSGS       relative to the current directory (or a base
+//                      directory given in its place)
 //   \srv\bbs\MSGS      absolute on the host
 //
 // "\" and "/" both separate components; repeated separators count as one.
@@ -36,9 +37,11 @@ enum class NameUse {
 // not set (or empty) gives kPathNotFound with a detail naming the variable.
 // An empty name or one holding a NUL byte gives kBadFileName. On
 // kFileNotFound and kPathNotFound *hostPath still receives the path as far as
-// it could be mapped (the rest as written), when there is one.
+// it could be mapped (the rest as written), when there is one. Relative
+// names start from `baseDir` (a host path) when it is not empty.
 Status MapDosName(std::string_view dosName, const Environment& env,
-                  std::string* hostPath, NameUse use = NameUse::kExisting);
+                  std::string* hostPath, NameUse use = NameUse::kExisting,
+                  std::string_view baseDir = {});
 
 // The environment variable that maps a drive letter ('c' or 'C' gives
 // "DOSDRIVE_C").

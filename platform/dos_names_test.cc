@@ -28,9 +28,10 @@ class DosNamesTest : public ::testing::Test {
   }
 
   // Maps and returns the path; the status goes to status_.
-  std::string Map(std::string_view name, NameUse use = NameUse::kExisting) {
+  std::string Map(std::string_view name, NameUse use = NameUse::kExisting,
+                  std::string_view baseDir = {}) {
     std::string path;
-    status_ = MapDosName(name, env_, &path, use);
+    status_ = MapDosName(name, env_, &path, use, baseDir);
     return path;
   }
 
@@ -176,15 +177,22 @@ TEST_F(DosNamesTest, DotAndDotDotKeepTheirMeaning) {
 }
 
 TEST_F(DosNamesTest, RelativeAndAbsoluteNames) {
-  testing::ChangeDir cd(tmp_.path());
-  EXPECT_EQ(Map("pcb\\main\\msgs"), "PCB/MAIN/MSGS");
+  // Relative names start from the base directory given (the current
+  // directory when none is).
+  const std::string base = tmp_.path() + "/";
+  auto Relative = [&](std::string_view name) {
+    return Map(name, NameUse::kExisting, base);
+  };
+  EXPECT_EQ(Relative("pcb\\main\\msgs"), tmp_ / "PCB/MAIN/MSGS");
   EXPECT_TRUE(status_.ok());
-  EXPECT_EQ(Map(".\\PCB\\MESSAGES.DAT"), "./PCB/MESSAGES.DAT");
-  EXPECT_EQ(Map("PCB\\MAIN\\..\\MESSAGES.DAT"), "PCB/MAIN/../MESSAGES.DAT");
+  EXPECT_EQ(Relative(".\\PCB\\MESSAGES.DAT"), tmp_ / "./PCB/MESSAGES.DAT");
+  EXPECT_EQ(Relative("PCB\\MAIN\\..\\MESSAGES.DAT"),
+            tmp_ / "PCB/MAIN/../MESSAGES.DAT");
   EXPECT_TRUE(status_.ok());
-  EXPECT_EQ(Map("."), ".");
-  Map("NOFILE");
+  EXPECT_EQ(Relative("."), tmp_ / ".");
+  Relative("NOFILE");
   EXPECT_EQ(status_.code, kFileNotFound);
+  EXPECT_EQ(Map("."), ".");
   // A leading separator is the host's root.
   std::string dos = tmp_.path() + "/pcb/messages.dat";
   for (char& c : dos)

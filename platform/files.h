@@ -68,6 +68,12 @@ class File {
   // gives kDiskFull; a conflicting record lock gives kSharingConflict.
   virtual Status WriteAt(uint64_t offset, std::span<const uint8_t> data) = 0;
 
+  // Writes all of `data` at the end of the file as it is at that moment,
+  // in one piece: what other processes append at the same time goes before
+  // or after it, never over it. A conflicting record lock on the end gives
+  // kSharingConflict.
+  virtual Status Append(std::span<const uint8_t> data) = 0;
+
   // Current length in bytes.
   virtual Status Length(uint64_t* length) = 0;
 

@@ -70,6 +70,40 @@ class RealFile : public File {
     return Status::Ok();
   }
 
+  Status Append(std::span<const uint8_t> data) override {
+    if (access_ == Access::kRead) return Status::Fail(kBadFileMode);
+    if (data.empty()) return Status::Ok();
+    uint64_t end = 0;
+    if (Status s = Length(&end); !s.ok()) return s;
+    if (end > kMaxOffset || data.size() > kMaxOffset - end)
+      return Status::Fail(kBadRecordNumber);
+    if (Status s = CheckLocks(LockKind::kWrite, end, data.size()); !s.ok())
+      return s;
+    // O_APPEND for this write alone: the kernel finds the end and writes
+    // there in one step, which no "length, then write there" can do.
+    int flags = fcntl(fd_, F_GETFL);
+    if (flags < 0 || fcntl(fd_, F_SETFL, flags | O_APPEND) != 0)
+      return Status::Fail(CodeFromErrno(errno));
+    Status result = Status::Ok();
+    size_t done = 0;
+    while (done < data.size()) {
+      ssize_t n = write(fd_, data.data() + done, data.size() - done);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        result = Status::Fail(CodeFromErrno(errno));
+        break;
+      }
+      if (n == 0) {
+        result = Status::Fail(kDiskFull);
+        break;
+      }
+      done += static_cast<size_t>(n);
+    }
+    if (fcntl(fd_, F_SETFL, flags) != 0 && result.ok())
+      result = Status::Fail(CodeFromErrno(errno));
+    return result;
+  }
+
   Status Length(uint64_t* length) override {
     struct stat st;
     if (fstat(fd_, &st) != 0) return Status::Fail(CodeFromErrno(errno));
@@ -165,8 +199,7 @@ Status RealFileSystem::Open(const std::string& dosName, Access access,
                             bool create, std::unique_ptr<File>* out) {
   out->reset();
   std::string path;
-  Status s = MapDosName(dosName, env_, &path,
-                        create ? NameUse::kCreate : NameUse::kExisting);
+  Status s = Map(dosName, &path, create ? NameUse::kCreate : NameUse::kExisting);
   if (!s.ok()) return s;
   return OpenHostFile(path, access, create ? O_CREAT : 0, out);
 }
@@ -175,14 +208,14 @@ Status RealFileSystem::CreateTruncate(const std::string& dosName,
                                       std::unique_ptr<File>* out) {
   out->reset();
   std::string path;
-  Status s = MapDosName(dosName, env_, &path, NameUse::kCreate);
+  Status s = Map(dosName, &path, NameUse::kCreate);
   if (!s.ok()) return s;
   return OpenHostFile(path, Access::kReadWrite, O_CREAT | O_TRUNC, out);
 }
 
 Status RealFileSystem::Remove(const std::string& dosName) {
   std::string path;
-  Status s = MapDosName(dosName, env_, &path, NameUse::kExisting);
+  Status s = Map(dosName, &path, NameUse::kExisting);
   if (!s.ok()) return s;
   if (unlink(path.c_str()) != 0) return Status::Fail(CodeFromErrno(errno));
   return Status::Ok();
@@ -190,9 +223,9 @@ Status RealFileSystem::Remove(const std::string& dosName) {
 
 Status RealFileSystem::Rename(const std::string& from, const std::string& to) {
   std::string fromPath, toPath;
-  Status s = MapDosName(from, env_, &fromPath, NameUse::kExisting);
+  Status s = Map(from, &fromPath, NameUse::kExisting);
   if (!s.ok()) return s;
-  s = MapDosName(to, env_, &toPath, NameUse::kCreate);
+  s = Map(to, &toPath, NameUse::kCreate);
   if (!s.ok()) return s;
   struct stat st;
   if (lstat(toPath.c_str(), &st) == 0) return Status::Fail(kFileExists);
@@ -206,7 +239,7 @@ Status RealFileSystem::Rename(const std::string& from, const std::string& to) {
 
 Status RealFileSystem::ModifiedTime(const std::string& dosName, uint32_t* t) {
   std::string path;
-  Status s = MapDosName(dosName, env_, &path, NameUse::kExisting);
+  Status s = Map(dosName, &path, NameUse::kExisting);
   if (!s.ok()) return s;
   struct stat st;
   if (stat(path.c_str(), &st) != 0) return Status::Fail(CodeFromErrno(errno));
@@ -215,7 +248,7 @@ Status RealFileSystem::ModifiedTime(const std::string& dosName, uint32_t* t) {
 }
 
 Status RealFileSystem::HostPath(const std::string& dosName, std::string* out) {
-  return MapDosName(dosName, env_, out, NameUse::kAnyPath);
+  return Map(dosName, out, NameUse::kAnyPath);
 }
 
 }  // namespace platform

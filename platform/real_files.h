@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/dos_names.h"
 #include "platform/environment.h"
 #include "platform/files.h"
 
@@ -15,7 +16,10 @@ namespace platform {
 class RealFileSystem : public FileSystem {
  public:
   // `env` supplies the DOSDRIVE_x variables and must outlive this object.
-  explicit RealFileSystem(const Environment& env) : env_(env) {}
+  // Relative names start from `baseDir` (a host path), or from the current
+  // directory when it is empty.
+  explicit RealFileSystem(const Environment& env, std::string baseDir = {})
+      : env_(env), baseDir_(std::move(baseDir)) {}
 
   Status Open(const std::string& dosName, Access access, bool create,
               std::unique_ptr<File>* out) override;
@@ -27,7 +31,12 @@ class RealFileSystem : public FileSystem {
   Status HostPath(const std::string& dosName, std::string* out) override;
 
  private:
+  Status Map(const std::string& dosName, std::string* path, NameUse use) {
+    return MapDosName(dosName, env_, path, use, baseDir_);
+  }
+
   const Environment& env_;
+  std::string baseDir_;
 };
 
 // `env` supplies the DOSDRIVE_x variables and must outlive the result.

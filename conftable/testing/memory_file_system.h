@@ -124,6 +124,9 @@ class MemoryFileSystem : public platform::FileSystem {
                 b.begin() + static_cast<std::ptrdiff_t>(offset));
       return platform::Status::Ok();
     }
+    platform::Status Append(std::span<const uint8_t> data) override {
+      return WriteAt(fs_.files_[name_].bytes.size(), data);
+    }
     platform::Status Length(uint64_t* length) override {
       *length = fs_.files_[name_].bytes.size();
       return platform::Status::Ok();

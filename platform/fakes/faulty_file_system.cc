@@ -57,6 +57,15 @@ class FaultyFile : public File {
     Note(FileOp::kWrite, s, offset, data.size());
     return s;
   }
+  // Counted and failed as a write (at the end as it was).
+  Status Append(std::span<const uint8_t> data) override {
+    uint64_t end = 0;
+    file_->Length(&end);
+    Status s = fs_.Inject(FileOp::kWrite, name_);
+    if (s.ok()) s = file_->Append(data);
+    Note(FileOp::kWrite, s, end, data.size());
+    return s;
+  }
   Status Length(uint64_t* length) override {
     Status s = fs_.Inject(FileOp::kLength, name_);
     if (s.ok()) s = file_->Length(length);

@@ -4,8 +4,9 @@
 
 namespace velt {
 
-struct Run;
+struct Core;
+class HostFiles;
 
-void BackupPointerFile(Run& run);
+void BackupPointerFile(Core& core, HostFiles& files);
 
 }  // namespace velt

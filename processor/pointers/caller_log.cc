@@ -3,9 +3,10 @@
 #include <array>
 
 #include "common/fields.h"
-#include "processor/console/colours.h"
-#include "processor/console/shared_file.h"
-#include "processor/run/run_state.h"
+#include "processor/core/colours.h"
+#include "processor/core/shared_file.h"
+#include "processor/core/core.h"
+#include "processor/pointers/host_files.h"
 
 namespace velt {
 
@@ -13,11 +14,11 @@ namespace {
 
 constexpr size_t kIndent = 6;
 
-void WriteRecord(Run& run, const std::string& text) {
+void WriteRecord(HostFiles& files, const std::string& text) {
   std::string rec = common::PadRight(text, kCallerLogTextWidth) + "\r\n";
-  run.callerLog->WriteAt(
-      static_cast<uint64_t>(run.callerLogRecords) * kCallerLogRecordSize, rec);
-  ++run.callerLogRecords;
+  files.callerLog->WriteAt(
+      static_cast<uint64_t>(files.callerLogRecords) * kCallerLogRecordSize, rec);
+  ++files.callerLogRecords;
 }
 
 }  // namespace
@@ -28,36 +29,36 @@ std::string CallerLogName(std::string_view setting, int nodeNum) {
   return name;
 }
 
-void OpenCallerLog(Run& run) {
-  if (run.settings.callerLogPath.empty()) return;
-  std::string name =
-      CallerLogName(run.settings.callerLogPath, run.settings.nodeNum);
-  run.console.Color(kLightGreen);
-  run.console.Print("Opening CALLERS Log File");
-  run.console.Column(45);
-  run.console.PrintLine("[" + name + "]");
-  run.callerLog =
-      SharedFile::Open(run, name, platform::Access::kReadWrite, true);
-  if (!run.callerLog) return;
-  run.callerLogRecords =
-      static_cast<int64_t>(run.callerLog->Length() / kCallerLogRecordSize);
+void OpenCallerLog(Core& core, HostFiles& files, std::string_view setting,
+                   int nodeNum) {
+  if (setting.empty()) return;
+  std::string name = CallerLogName(setting, nodeNum);
+  core.console.Color(kLightGreen);
+  core.console.Print("Opening CALLERS Log File");
+  core.console.ShowInfoLine(name);
+  files.callerLog =
+      SharedFile::Open(core, name, platform::Access::kReadWrite, true);
+  if (!files.callerLog) return;
+  files.callerLogRecords =
+      static_cast<int64_t>(files.callerLog->Length() / kCallerLogRecordSize);
   std::array<uint8_t, 1> first{};
-  if (run.callerLogRecords > 0)
-    run.callerLog->ReadAt(
-        static_cast<uint64_t>(run.callerLogRecords - 1) * kCallerLogRecordSize,
+  if (files.callerLogRecords > 0)
+    files.callerLog->ReadAt(
+        static_cast<uint64_t>(files.callerLogRecords - 1) * kCallerLogRecordSize,
         first);
   // The separator parts the entries of successive runs.
-  if (run.callerLogRecords == 0 || first[0] != '*')
-    WriteRecord(run, std::string(kCallerLogTextWidth, '*'));
+  if (files.callerLogRecords == 0 || first[0] != '*')
+    WriteRecord(files, std::string(kCallerLogTextWidth, '*'));
 }
 
-void AppendCallerLogEntry(Run& run, std::string_view text, CallerLogForm form) {
-  if (!run.callerLog) return;
+void AppendCallerLogEntry(HostFiles& files, std::string_view text,
+                          CallerLogForm form) {
+  if (!files.callerLog) return;
   if (form == CallerLogForm::kIndented)
-    WriteRecord(run, std::string(kIndent, ' ') +
+    WriteRecord(files, std::string(kIndent, ' ') +
                          common::PadRight(text, kCallerLogTextWidth - kIndent));
   else
-    WriteRecord(run, std::string(text));
+    WriteRecord(files, std::string(text));
 }
 
 }  // namespace velt

@@ -7,7 +7,8 @@
 
 namespace velt {
 
-struct Run;
+struct Core;
+class HostFiles;
 
 inline constexpr size_t kCallerLogRecordSize = 64;
 inline constexpr size_t kCallerLogTextWidth = 62;
@@ -21,12 +22,15 @@ enum class CallerLogForm {
 // when it is above 0 (C:\PCB\CALLER on node 2 is C:\PCB\CALLER2).
 std::string CallerLogName(std::string_view setting, int nodeNum);
 
-// Opens the caller log of the settings for the run (created when absent)
-// and writes a separator of 62 "*" unless the last whole record already
-// begins with "*". Nothing happens when no caller log is configured.
-void OpenCallerLog(Run& run);
+// Opens the caller log `setting` names (CallerLogName) for the run,
+// created when absent, and writes a separator of 62 "*" unless the last
+// whole record already begins with "*". Nothing happens when no caller log
+// is configured (an empty setting).
+void OpenCallerLog(Core& core, HostFiles& files, std::string_view setting,
+                   int nodeNum);
 
 // Writes one record after the last one written in this run.
-void AppendCallerLogEntry(Run& run, std::string_view text, CallerLogForm form);
+void AppendCallerLogEntry(HostFiles& files, std::string_view text,
+                          CallerLogForm form);
 
 }  // namespace velt

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "processor/run/run_state.h"
-#include "processor/testing/test_host.h"
+#include "processor/pointers/testing/small_board.h"
 
 namespace velt {
 namespace {
 
-using testing::TestHost;
+using testing::BoardHost;
 
 std::string Record(const std::string& text) {
   std::string r = text;
@@ -37,25 +36,27 @@ TEST(CallerLog, SeparatorOnlyWhenTheLastWholeRecordIsNotOne) {
        kSeparator + entry + kSeparator, 3},
   };
   for (const Case& c : cases) {
-    TestHost t;
+    BoardHost t;
     if (!c.before.empty()) t.WriteFile("LOGS/CALLER", c.before);
     t.WriteFile("LOGS/.keep", "");
-    velt::Run& run = t.run();
+    testing::HostPieces& run = t.state();
     run.settings.callerLogPath = "LOGS\\CALLER";
-    OpenCallerLog(run);
+    OpenCallerLog(run.core, run.files, run.settings.callerLogPath,
+                  run.settings.nodeNum);
     EXPECT_EQ(t.ReadFile("LOGS/CALLER").substr(0, c.after.size()), c.after)
         << c.what;
-    EXPECT_EQ(run.callerLogRecords, c.records) << c.what;
+    EXPECT_EQ(run.files.callerLogRecords, c.records) << c.what;
   }
 }
 
 TEST(CallerLog, NodeNumberIsAppendedToTheName) {
-  TestHost t;
+  BoardHost t;
   t.WriteFile("LOGS/.keep", "");
-  velt::Run& run = t.run();
+  testing::HostPieces& run = t.state();
   run.settings.callerLogPath = "LOGS\\CALLER";
   run.settings.nodeNum = 2;
-  OpenCallerLog(run);
+  OpenCallerLog(run.core, run.files, run.settings.callerLogPath,
+                  run.settings.nodeNum);
   EXPECT_EQ(t.ReadFile("LOGS/CALLER2"), kSeparator);
   EXPECT_NE(t.screen.History().find("Opening CALLERS Log File"),
             std::string::npos);
@@ -65,17 +66,18 @@ TEST(CallerLog, NodeNumberIsAppendedToTheName) {
 }
 
 TEST(CallerLog, EntriesAreWholeRecordsInBothForms) {
-  TestHost t;
-  velt::Run& run = t.run();
+  BoardHost t;
+  testing::HostPieces& run = t.state();
   run.settings.callerLogPath = "CALLER";
-  OpenCallerLog(run);
+  OpenCallerLog(run.core, run.files, run.settings.callerLogPath,
+                  run.settings.nodeNum);
   AppendCallerLogEntry(
-      run, "01-26-93 (10:30) VELT.EXE 1.09U (Event) (G) EXPORT MYHUB",
+      run.files, "01-26-93 (10:30) VELT.EXE 1.09U (Event) (G) EXPORT MYHUB",
       CallerLogForm::kFullWidth);
-  AppendCallerLogEntry(run, "Main Board  : 12 messages",
+  AppendCallerLogEntry(run.files, "Main Board  : 12 messages",
                        CallerLogForm::kIndented);
-  AppendCallerLogEntry(run, std::string(70, 'L'), CallerLogForm::kIndented);
-  AppendCallerLogEntry(run, std::string(70, 'F'), CallerLogForm::kFullWidth);
+  AppendCallerLogEntry(run.files, std::string(70, 'L'), CallerLogForm::kIndented);
+  AppendCallerLogEntry(run.files, std::string(70, 'F'), CallerLogForm::kFullWidth);
   EXPECT_EQ(
       t.ReadFile("CALLER"),
       kSeparator +
@@ -83,15 +85,16 @@ TEST(CallerLog, EntriesAreWholeRecordsInBothForms) {
           Record("      Main Board  : 12 messages") +
           Record("      " + std::string(56, 'L')) +
           Record(std::string(62, 'F')));
-  EXPECT_EQ(run.callerLogRecords, 5);
+  EXPECT_EQ(run.files.callerLogRecords, 5);
 }
 
 TEST(CallerLog, NothingWithoutASetting) {
-  TestHost t;
-  velt::Run& run = t.run();
-  OpenCallerLog(run);
-  AppendCallerLogEntry(run, "ignored", CallerLogForm::kFullWidth);
-  EXPECT_FALSE(run.callerLog);
+  BoardHost t;
+  testing::HostPieces& run = t.state();
+  OpenCallerLog(run.core, run.files, run.settings.callerLogPath,
+                  run.settings.nodeNum);
+  AppendCallerLogEntry(run.files, "ignored", CallerLogForm::kFullWidth);
+  EXPECT_FALSE(run.files.callerLog);
   EXPECT_EQ(t.screen.History().find("CALLERS"), std::string::npos);
 }
 

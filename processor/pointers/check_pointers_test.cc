@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "processor/console/shared_file.h"
+#include "processor/core/shared_file.h"
 #include "processor/pointers/conference_lookup.h"
 #include "processor/pointers/testing/small_board.h"
-#include "processor/run/run_state.h"
-#include "processor/testing/test_host.h"
 
 namespace velt {
 namespace {
@@ -14,13 +12,14 @@ namespace {
 using testing::BoardConf;
 using testing::PrepareRun;
 using testing::PtrRecord;
-using testing::TestHost;
+using testing::BoardHost;
 using testing::WriteBoard;
 
-void OpenFiles(velt::Run& run) {
-  OpenConferenceTable(run);
-  run.pointerFile =
-      SharedFile::Open(run, "MYHUB.PTR", platform::Access::kReadWrite, false);
+void OpenFiles(testing::HostPieces& run) {
+  OpenConferenceTable(run.core, run.files, run.request.confTableName,
+                      run.request.confCount);
+  run.files.pointerFile =
+      SharedFile::Open(run.core, "MYHUB.PTR", platform::Access::kReadWrite, false);
 }
 
 TEST(CheckPointers, KeepsEveryPointerInsideItsBase) {
@@ -30,7 +29,7 @@ TEST(CheckPointers, KeepsEveryPointerInsideItsBase) {
       {"Local", 250, 100, false},  {"Gone", 0, 0, true, false},
       {"Beyond", 250, 100, false},
   };
-  TestHost t;
+  BoardHost t;
   WriteBoard(t, board);
   t.WriteFile(
       "MYHUB.PTR",
@@ -38,12 +37,12 @@ TEST(CheckPointers, KeepsEveryPointerInsideItsBase) {
           PtrRecord("High", "300", "1", "2", "3") + PtrRecord("Inside", "180") +
           PtrRecord("Local", "5") + PtrRecord("Gone", "70", "1", "1", "1") +
           PtrRecord("Beyond", "5"));
-  velt::Run& run = t.run();
+  testing::HostPieces& run = t.state();
   PrepareRun(run, board, "EXPORT");
   // Conference 6 is exchanged but lies above maxLocal: not checked.
-  run.confMap[6] = 9;
+  run.maps.confMap[6] = 9;
   OpenFiles(run);
-  CheckPointers(run);
+  CheckPointers(run.core, run.files, run.maps, run.request.hostId);
 
   EXPECT_EQ(t.ReadFile("MYHUB.PTR"),
             PtrRecord("Low", "250", "0", "3", "0") +

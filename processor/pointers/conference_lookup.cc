@@ -1,19 +1,21 @@
 #include "processor/pointers/conference_lookup.h"
 
-#include "processor/console/shared_file.h"
-#include "processor/run/run_state.h"
+#include "processor/core/shared_file.h"
+#include "processor/core/core.h"
+#include "processor/pointers/host_files.h"
 
 namespace velt {
 
-void OpenConferenceTable(Run& run) {
-  run.confTable =
-      SharedFile::Open(run, run.confTableName, platform::Access::kRead, false);
+void OpenConferenceTable(Core& core, HostFiles& files, const std::string& name,
+                         int16_t count) {
+  files.confCount = count;
+  files.confTable = SharedFile::Open(core, name, platform::Access::kRead, false);
 }
 
-conftable::ConferenceEntry ReadConference(Run& run, int conf) {
+conftable::ConferenceEntry ReadConference(HostFiles& files, int conf) {
   conftable::EntryBytes rec;
   rec.fill(' ');
-  if (run.confTable) run.confTable->ReadRecord(conf + 1, rec);
+  if (files.confTable) files.confTable->ReadRecord(conf + 1, rec);
   return conftable::DecodeConferenceEntry(rec);
 }
 

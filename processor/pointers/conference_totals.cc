@@ -1,7 +1,7 @@
 #include "processor/pointers/conference_totals.h"
 
 #include "processor/pointers/pointer_file.h"
-#include "processor/run/run_state.h"
+#include "processor/pointers/host_files.h"
 
 namespace velt {
 
@@ -16,15 +16,15 @@ int64_t Sum(int64_t stored, int32_t added) {
 
 }  // namespace
 
-void CommitConferenceTotals(Run& run, int conf, int32_t lastMessage,
+void CommitConferenceTotals(HostFiles& files, int conf, int32_t lastMessage,
                             int32_t imported, int32_t exported,
                             int32_t originated) {
-  PointerRecord rec = ReadPointerRecord(run, conf);
+  PointerRecord rec = ReadPointerRecord(files, conf);
   rec.LastMessage = lastMessage;
   rec.ImportedCount = Sum(rec.ImportedCount, imported);
   rec.ExportedCount = Sum(rec.ExportedCount, exported);
   rec.OriginCount = Sum(rec.OriginCount, originated);
-  WritePointerRecord(run, conf, rec);
+  WritePointerRecord(files, conf, rec);
 }
 
 }  // namespace velt

@@ -6,11 +6,11 @@
 
 namespace velt {
 
-struct Run;
+class HostFiles;
 
 // A counter that was never counted (-1) keeps that mark while nothing is
 // added to it and counts from 0 once something is.
-void CommitConferenceTotals(Run& run, int conf, int32_t lastMessage,
+void CommitConferenceTotals(HostFiles& files, int conf, int32_t lastMessage,
                             int32_t imported, int32_t exported,
                             int32_t originated);
 

@@ -4,16 +4,18 @@
 #include <string>
 
 #include "common/numbers.h"
-#include "processor/console/colours.h"
-#include "processor/console/error_log.h"
+#include "processor/core/colours.h"
+#include "processor/core/error_log.h"
 #include "processor/pointers/caller_log.h"
 #include "processor/pointers/conference_lookup.h"
 #include "processor/pointers/host_file_names.h"
 #include "processor/pointers/lifetime_counter.h"
 #include "processor/pointers/pointer_file_setup.h"
 #include "processor/pointers/top_set.h"
-#include "processor/run/run_end.h"
-#include "processor/run/run_state.h"
+#include "processor/core/core.h"
+#include "processor/pointers/host_files.h"
+#include "processor/routing/conference_maps.h"
+#include "processor/routing/settings.h"
 
 namespace velt {
 
@@ -21,28 +23,27 @@ namespace {
 
 // TOP and SET name a conference by hand; one the table does not hold is
 // refused before any file is touched, so a mistyped number changes nothing.
-void RefuseBadTarget(Run& run) {
-  bool set = run.cmdWord == "SET";
-  if (!set && run.cmdWord != "TOP") return;
-  if (set && run.targetConf == -1) {
-    run.console.Color(kBrightWhite);
-    run.console.PrintLine("  Specify LOCAL conference number when using SET");
-    throw RunEnd{0};
+// False when refused.
+bool TargetAccepted(Core& core, const HostRequest& r) {
+  bool set = r.cmdWord == "SET";
+  if (!set && r.cmdWord != "TOP") return true;
+  if (set && r.targetConf == -1) {
+    core.console.Color(kBrightWhite);
+    core.console.PrintLine("  Specify LOCAL conference number when using SET");
+    return false;
   }
-  if (run.targetConf == -1 ||
-      (run.targetConf >= 0 && run.targetConf < run.confCount))
-    return;
-  std::string text = "  Conference" + common::NumberText(run.targetConf) +
-                     " is not in " + run.confTableName + " (conferences 0 to" +
-                     common::NumberText(run.confCount - 1) + ")";
-  ShowAndLog(run, text, kLightRed);
-  throw RunEnd{0};
+  if (r.targetConf == -1 || (r.targetConf >= 0 && r.targetConf < r.confCount))
+    return true;
+  std::string text = "  Conference" + common::NumberText(r.targetConf) +
+                     " is not in " + r.confTableName + " (conferences 0 to" +
+                     common::NumberText(r.confCount - 1) + ")";
+  ShowAndLog(core, text, kLightRed);
+  return false;
 }
 
-void SettleNodeNumber(Run& run) {
-  Settings& s = run.settings;
+void SettleNodeNumber(Core& core, Settings& s) {
   if (!s.netUserFile.empty() && s.netUserFile != "NONE" && s.nodeNum == 0) {
-    std::optional<std::string> node = run.host.env.Get("NODE");
+    std::optional<std::string> node = core.host.env.Get("NODE");
     if (node && !node->empty()) {
       // The same range as the NODE setting: anything else means no node.
       int64_t n = common::ParseInteger(*node);
@@ -50,46 +51,47 @@ void SettleNodeNumber(Run& run) {
     }
   }
   if (s.nodeNum > 0) {
-    run.console.Color(kLightGreen);
-    run.console.Print("PCBoard USERNET Node Number");
-    run.console.Column(45);
-    run.console.PrintLine("[" + common::NumberText(s.nodeNum) + "]");
+    core.console.Color(kLightGreen);
+    core.console.Print("PCBoard USERNET Node Number");
+    core.console.ShowInfoLine(common::NumberText(s.nodeNum));
   }
 }
 
-void TopNetworkedConferences(Run& run) {
-  for (int n = 0; n < run.confCount; ++n)
-    if (n < static_cast<int>(run.confMap.size()) && run.confMap[n] >= 0)
-      ResetToTop(run, n);
+void TopNetworkedConferences(Core& core, HostFiles& files,
+                              const ConferenceMaps& maps) {
+  for (int n = 0; n < files.confCount; ++n)
+    if (maps.Networked(n)) ResetToTop(core, files, n);
 }
 
 }  // namespace
 
-void OpenHostState(Run& run) {
-  RefuseBadTarget(run);
-  SettleNodeNumber(run);
+AfterHostState OpenHostState(Core& core, HostFiles& files, Settings& settings,
+                             const ConferenceMaps& maps,
+                             const HostRequest& request) {
+  if (!TargetAccepted(core, request)) return AfterHostState::kCommandDone;
+  SettleNodeNumber(core, settings);
 
-  std::string dir = HostFileDirectory(run.cfgFile);
-  run.pointerFileName = PointerFileName(dir, run.hostId);
-  ReadLifetimeCounter(run, MsgCountFileName(dir));
-  OpenCallerLog(run);
-  OpenConferenceTable(run);
-  SetUpPointerFile(run);
+  std::string dir = HostFileDirectory(request.cfgFile);
+  files.pointerFileName = PointerFileName(dir, request.hostId);
+  ReadLifetimeCounter(core, files.lifetime, MsgCountFileName(dir));
+  OpenCallerLog(core, files, settings.callerLogPath, settings.nodeNum);
+  OpenConferenceTable(core, files, request.confTableName, request.confCount);
+  SetUpPointerFile(core, files);
 
-  bool set = run.cmdWord == "SET";
-  bool top = run.cmdWord == "TOP";
-  if (set) SetPointer(run, run.targetConf, run.setMsgNum);
+  bool set = request.cmdWord == "SET";
+  bool top = request.cmdWord == "TOP";
+  if (set) SetPointer(core, files, request.targetConf, request.setMsgNum);
   // A new pointer file starts every networked conference at its newest
   // message, whatever the command: nothing old is sent to the host.
-  if (top || run.pointerFileNew) {
-    if (!run.pointerFileNew && run.targetConf != -1)
-      ResetToTop(run, run.targetConf);
+  if (top || files.pointerFileNew) {
+    if (!files.pointerFileNew && request.targetConf != -1)
+      ResetToTop(core, files, request.targetConf);
     else
-      TopNetworkedConferences(run);
-    run.console.PrintLine();
-    run.settings.ckPointers = 0;
+      TopNetworkedConferences(core, files, maps);
+    core.console.PrintLine();
+    settings.ckPointers = 0;
   }
-  if (top || set) throw RunEnd{0};
+  return top || set ? AfterHostState::kCommandDone : AfterHostState::kGoOn;
 }
 
 }  // namespace velt

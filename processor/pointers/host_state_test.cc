@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "processor/pointers/testing/small_board.h"
-#include "processor/run/run_end.h"
-#include "processor/run/run_state.h"
-#include "processor/testing/test_host.h"
+#include "processor/core/run_end.h"
 
 namespace velt {
 namespace {
@@ -15,7 +13,7 @@ namespace {
 using testing::BoardConf;
 using testing::PrepareRun;
 using testing::PtrRecord;
-using testing::TestHost;
+using testing::BoardHost;
 using testing::WriteBoard;
 
 // Conferences 0 and 2 are exchanged with the host.
@@ -26,24 +24,16 @@ const std::vector<BoardConf> kBoard = {
     {"Sysops", 7, 1, false},
 };
 
-// Runs OpenHostState; true when it ended the run.
-bool Open(TestHost& t) {
-  try {
-    OpenHostState(t.run());
-  } catch (const RunEnd&) {
-    return true;
-  }
-  return false;
-}
+bool Open(BoardHost& t) { return t.Open(); }
 
-bool Shown(const TestHost& t, const std::string& text) {
+bool Shown(const BoardHost& t, const std::string& text) {
   return t.screen.History().find(text) != std::string::npos;
 }
 
 TEST(OpenHostState, NewHostGetsARecordPerConferenceWithNetworkedOnesAtTheTop) {
-  TestHost t;
+  BoardHost t;
   WriteBoard(t, kBoard);
-  PrepareRun(t.run(), kBoard, "EXPORT");
+  PrepareRun(t.state(), kBoard, "EXPORT");
   EXPECT_FALSE(Open(t));
 
   EXPECT_EQ(t.ReadFile("MYHUB.PTR"),
@@ -57,40 +47,40 @@ TEST(OpenHostState, NewHostGetsARecordPerConferenceWithNetworkedOnesAtTheTop) {
   EXPECT_FALSE(Shown(t, "Expanding"));
   EXPECT_TRUE(Shown(t, "  Reset Echo Talk    pointer to TOP"));
   EXPECT_TRUE(Shown(t, "[   250]"));
-  velt::Run& run = t.run();
-  EXPECT_TRUE(run.pointerFileNew);
+  testing::HostPieces& run = t.state();
+  EXPECT_TRUE(run.files.pointerFileNew);
   EXPECT_EQ(run.settings.ckPointers, 0);
-  EXPECT_EQ(run.pointerFileName, ".\\MYHUB.PTR");
-  EXPECT_TRUE(run.pointerFile && run.confTable);
+  EXPECT_EQ(run.files.pointerFileName, ".\\MYHUB.PTR");
+  EXPECT_TRUE(run.files.pointerFile && run.files.confTable);
   EXPECT_EQ(t.ReadFile("MSGCOUNT.BIN"), std::string(4, '\0'));
-  EXPECT_EQ(run.msgCountFileName, ".\\MSGCOUNT.BIN");
-  EXPECT_EQ(run.lifetimeCount, 0);
+  EXPECT_EQ(run.files.lifetime.fileName, ".\\MSGCOUNT.BIN");
+  EXPECT_EQ(run.files.lifetime.count, 0);
 }
 
 TEST(OpenHostState, ExistingFileIsLeftAloneAndTheCounterRead) {
-  TestHost t;
+  BoardHost t;
   WriteBoard(t, kBoard);
   std::string ptr =
       PtrRecord("Main Boa", "7", "1", "2", "3") + PtrRecord("Local Ch", "-2") +
       PtrRecord("Echo Tal", "120", "40", "50", "6") + PtrRecord("Sysops", "-2");
   t.WriteFile("MYHUB.PTR", ptr);
   t.WriteFile("MSGCOUNT.BIN", std::string("\xD2\x04\x00\x00", 4));
-  PrepareRun(t.run(), kBoard, "IMPORT");
+  PrepareRun(t.state(), kBoard, "IMPORT");
   EXPECT_FALSE(Open(t));
   EXPECT_EQ(t.ReadFile("MYHUB.PTR"), ptr);
-  EXPECT_EQ(t.run().lifetimeCount, 1234);
-  EXPECT_FALSE(t.run().pointerFileNew);
-  EXPECT_EQ(t.run().settings.ckPointers, 1);
+  EXPECT_EQ(t.state().files.lifetime.count, 1234);
+  EXPECT_FALSE(t.state().files.pointerFileNew);
+  EXPECT_EQ(t.state().settings.ckPointers, 1);
   EXPECT_FALSE(t.Exists("ERROR.LOG"));
 }
 
 TEST(OpenHostState, TwoConferencesAddedGrowTheFileByTwoRecords) {
-  TestHost t;
+  BoardHost t;
   WriteBoard(t, kBoard);
   std::string ptr = PtrRecord("Main Boa", "7", "1", "2", "3") +
                     PtrRecord("Local Ch", "12", "0", "0", "0");
   t.WriteFile("MYHUB.PTR", ptr);
-  PrepareRun(t.run(), kBoard, "EXPORT");
+  PrepareRun(t.state(), kBoard, "EXPORT");
   EXPECT_FALSE(Open(t));
   EXPECT_EQ(t.ReadFile("MYHUB.PTR"),
             ptr + PtrRecord("Echo Tal", "-2") + PtrRecord("Sysops", "-2"));
@@ -99,11 +89,11 @@ TEST(OpenHostState, TwoConferencesAddedGrowTheFileByTwoRecords) {
 }
 
 TEST(OpenHostState, TornLastRecordIsRewrittenWhenGrowing) {
-  TestHost t;
+  BoardHost t;
   WriteBoard(t, kBoard);
   std::string ptr = PtrRecord("Main Boa", "7", "1", "2", "3");
   t.WriteFile("MYHUB.PTR", ptr + "Local Ch     1");
-  PrepareRun(t.run(), kBoard, "EXPORT");
+  PrepareRun(t.state(), kBoard, "EXPORT");
   EXPECT_FALSE(Open(t));
   EXPECT_EQ(t.ReadFile("MYHUB.PTR"), ptr + PtrRecord("Local Ch", "-2") +
                                          PtrRecord("Echo Tal", "-2") +
@@ -113,14 +103,14 @@ TEST(OpenHostState, TornLastRecordIsRewrittenWhenGrowing) {
 TEST(OpenHostState, OldStyleFileIsConverted) {
   std::vector<BoardConf> board = kBoard;
   board.push_back({"Fifth", 3, 1, false});
-  TestHost t;
+  BoardHost t;
   WriteBoard(t, board);
   t.WriteFile("MYHUB.PTR",
               " 120 )      5        3        1 \r\n"
               "-2 )     -1      -1      -1 \r\n"
               " 77)       12       0        4\r\n");
   t.WriteFile("VELT_PTR.$$$", "left over from an earlier run");
-  PrepareRun(t.run(), board, "EXPORT");
+  PrepareRun(t.state(), board, "EXPORT");
   EXPECT_FALSE(Open(t));
   EXPECT_EQ(t.ReadFile("MYHUB.PTR"),
             PtrRecord("Main Boa", "120", "5", "3", "1") +
@@ -146,13 +136,13 @@ TEST(OpenHostState, SetClampsTheRequestToTheBase) {
                            {0, "100"},    {180, "180"},  {-300, "100"},
                            {180.5, "180"}};
   for (const SetCase& c : cases) {
-    TestHost t;
+    BoardHost t;
     WriteBoard(t, kBoard);
     std::string before =
         PtrRecord("Main Boa", "7", "1", "2", "3") + PtrRecord("Local Ch", "-2");
     t.WriteFile("MYHUB.PTR", before + PtrRecord("Echo Tal", "120") +
                                  PtrRecord("Sysops", "-2"));
-    PrepareRun(t.run(), kBoard, "SET", 2, c.request);
+    PrepareRun(t.state(), kBoard, "SET", 2, c.request);
     EXPECT_TRUE(Open(t)) << c.request;
     EXPECT_EQ(t.ReadFile("MYHUB.PTR"),
               before + PtrRecord("Echo Tal", c.stored, "0", "0", "0") +
@@ -165,18 +155,18 @@ TEST(OpenHostState, SetClampsTheRequestToTheBase) {
 
 TEST(OpenHostState, SetOnABaseWithoutMessagesGivesItsLowest) {
   std::vector<BoardConf> board = {{"Empty", 0, 1, true}};
-  TestHost t;
+  BoardHost t;
   WriteBoard(t, board);
   t.WriteFile("MYHUB.PTR", PtrRecord("Empty", "-2"));
-  PrepareRun(t.run(), board, "SET", 0, 5);
+  PrepareRun(t.state(), board, "SET", 0, 5);
   EXPECT_TRUE(Open(t));
   EXPECT_EQ(t.ReadFile("MYHUB.PTR"), PtrRecord("Empty", "1", "0", "0", "0"));
 }
 
 TEST(OpenHostState, SetOnANewHostEndsWithEveryNetworkedConferenceAtTheTop) {
-  TestHost t;
+  BoardHost t;
   WriteBoard(t, kBoard);
-  PrepareRun(t.run(), kBoard, "SET", 2, -10);
+  PrepareRun(t.state(), kBoard, "SET", 2, -10);
   EXPECT_TRUE(Open(t));
   EXPECT_TRUE(Shown(t, "[ 240]"));
   EXPECT_EQ(t.ReadFile("MYHUB.PTR"),
@@ -208,22 +198,22 @@ TEST(OpenHostState, TopMovesTheNetworkedPointersOrTheOneNamed) {
               PtrRecord("Echo Tal", "120") + PtrRecord("Sysops", "-2")},
   };
   for (const Case& c : cases) {
-    TestHost t;
+    BoardHost t;
     WriteBoard(t, kBoard);
     t.WriteFile("MYHUB.PTR", ptr);
-    PrepareRun(t.run(), kBoard, "TOP", c.target);
+    PrepareRun(t.state(), kBoard, "TOP", c.target);
     EXPECT_TRUE(Open(t)) << c.target;
     EXPECT_EQ(t.ReadFile("MYHUB.PTR"), c.expected) << c.target;
-    EXPECT_EQ(t.run().settings.ckPointers, 0);
+    EXPECT_EQ(t.state().settings.ckPointers, 0);
   }
 }
 
 TEST(OpenHostState, TopOnAMissingBaseStoresMinusTwo) {
   std::vector<BoardConf> board = {{"Gone", 0, 0, true, false}};
-  TestHost t;
+  BoardHost t;
   WriteBoard(t, board);
   t.WriteFile("MYHUB.PTR", PtrRecord("Gone", "55", "1", "1", "1"));
-  PrepareRun(t.run(), board, "TOP");
+  PrepareRun(t.state(), board, "TOP");
   EXPECT_TRUE(Open(t));
   EXPECT_EQ(t.ReadFile("MYHUB.PTR"), PtrRecord("Gone", "-2", "1", "1", "1"));
   EXPECT_NE(t.ReadFile("ERROR.LOG").find("MessageBase Missing: MSGS\\C0"),
@@ -244,9 +234,9 @@ TEST(OpenHostState, ConferenceOutsideTheTableIsRefusedBeforeAnythingChanges) {
       {"TOP", -5, "  Conference-5 is not in VELTCONF (conferences 0 to 3)"},
   };
   for (const Case& c : cases) {
-    TestHost t;
+    BoardHost t;
     WriteBoard(t, kBoard);
-    PrepareRun(t.run(), kBoard, c.cmd, c.target, 10);
+    PrepareRun(t.state(), kBoard, c.cmd, c.target, 10);
     EXPECT_TRUE(Open(t)) << c.cmd << c.target;
     EXPECT_TRUE(Shown(t, c.message)) << c.cmd << c.target;
     EXPECT_FALSE(t.Exists("MYHUB.PTR"));
@@ -255,24 +245,24 @@ TEST(OpenHostState, ConferenceOutsideTheTableIsRefusedBeforeAnythingChanges) {
 }
 
 TEST(OpenHostState, PerHostFilesLieBesideTheConfiguration) {
-  TestHost t;
+  BoardHost t;
   WriteBoard(t, kBoard);
   t.WriteFile("NET/MYHUB.CFG", "SYSOP=A\r\n");
-  PrepareRun(t.run(), kBoard, "EXPORT");
-  t.run().cfgFile = "NET\\MYHUB.CFG";
+  PrepareRun(t.state(), kBoard, "EXPORT");
+  t.state().request.cfgFile = "NET\\MYHUB.CFG";
   EXPECT_FALSE(Open(t));
   EXPECT_TRUE(t.Exists("NET/MYHUB.PTR"));
   EXPECT_TRUE(t.Exists("NET/MSGCOUNT.BIN"));
-  EXPECT_EQ(t.run().pointerFileName, "NET\\MYHUB.PTR");
+  EXPECT_EQ(t.state().files.pointerFileName, "NET\\MYHUB.PTR");
 
   // A configuration found under its bare name puts them in the current
   // directory.
-  TestHost bare;
+  BoardHost bare;
   WriteBoard(bare, kBoard);
-  PrepareRun(bare.run(), kBoard, "EXPORT");
-  bare.run().cfgFile = "KESTREL.CFG";
+  PrepareRun(bare.state(), kBoard, "EXPORT");
+  bare.state().request.cfgFile = "KESTREL.CFG";
   EXPECT_FALSE(Open(bare));
-  EXPECT_EQ(bare.run().pointerFileName, ".\\MYHUB.PTR");
+  EXPECT_EQ(bare.state().files.pointerFileName, ".\\MYHUB.PTR");
   EXPECT_TRUE(bare.Exists("MYHUB.PTR"));
 }
 
@@ -289,19 +279,43 @@ TEST(OpenHostState, NodeNumberFromTheEnvironment) {
       {"NONE", "3", 0, 0},
   };
   for (const Case& c : cases) {
-    TestHost t;
+    BoardHost t;
     WriteBoard(t, kBoard);
     t.env.Set("NODE", c.node);
-    PrepareRun(t.run(), kBoard, "EXPORT");
-    t.run().settings.netUserFile = c.netUser;
-    t.run().settings.nodeNum = c.configured;
+    PrepareRun(t.state(), kBoard, "EXPORT");
+    t.state().settings.netUserFile = c.netUser;
+    t.state().settings.nodeNum = c.configured;
     EXPECT_FALSE(Open(t));
-    EXPECT_EQ(t.run().settings.nodeNum, c.expected) << c.node;
+    EXPECT_EQ(t.state().settings.nodeNum, c.expected) << c.node;
     EXPECT_EQ(Shown(t, "PCBoard USERNET Node Number"), c.expected > 0);
     if (c.expected > 0) {
       EXPECT_TRUE(Shown(t, "[ " + std::to_string(c.expected) + "]"));
     }
   }
+}
+
+TEST(HostFiles, FatalExitClosesTheFilesAndWritesTheLifetimeCounter) {
+  BoardHost t;
+  WriteBoard(t, kBoard);
+  PrepareRun(t.state(), kBoard, "EXPORT");
+  EXPECT_FALSE(Open(t));
+  HostFiles& files = t.state().files;
+  ASSERT_TRUE(files.pointerFile && files.confTable);
+  files.lifetime.count = 258;
+  EXPECT_THROW(t.core().trap.FatalExit(platform::kDeviceIo), RunEnd);
+  EXPECT_EQ(t.ReadFile("MSGCOUNT.BIN"), std::string("\x02\x01\x00\x00", 4));
+  EXPECT_FALSE(files.pointerFile || files.confTable);
+}
+
+TEST(HostFiles, FatalExitBeforeTheHostFilesIsUnrecoverable) {
+  BoardHost t;
+  EXPECT_THROW(t.core().trap.FatalExit(platform::kInvalidArgument), RunEnd);
+  EXPECT_EQ(t.ReadFile("ERROR.LOG"), "<01-26-1993 10:30>  Error Code 5   \r\n");
+  EXPECT_NE(
+      t.screen.History().find("Error Code 5  |Unrecoverable Error!|Code 64 "),
+      std::string::npos)
+      << t.screen.History();
+  EXPECT_EQ(t.screen.bells(), 3);
 }
 
 }  // namespace

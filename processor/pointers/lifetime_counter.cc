@@ -4,19 +4,20 @@
 #include <array>
 
 #include "common/fields.h"
-#include "processor/console/shared_file.h"
-#include "processor/run/run_state.h"
+#include "processor/core/core.h"
+#include "processor/core/shared_file.h"
 
 namespace velt {
 
 namespace {
 
-void Store(Run& run, const std::string& name, int32_t value) {
-  auto f = SharedFile::Open(run, name, platform::Access::kReadWrite, true);
+void Store(Core& core, const std::string& name, int32_t value) {
+  auto f = SharedFile::Open(core, name, platform::Access::kReadWrite, true);
   if (!f) return;
   std::array<uint8_t, 4> bytes;
   common::PutInt32LE(bytes, value);
   f->WriteAt(0, std::span<const uint8_t>(bytes));
+  f->Flush();
 }
 
 }  // namespace
@@ -28,23 +29,24 @@ int32_t LifetimeCountOf(std::span<const uint8_t> bytes) {
   return common::GetInt32LE(padded);
 }
 
-void ReadLifetimeCounter(Run& run, const std::string& name) {
-  if (FileExists(run, name)) {
-    auto f = SharedFile::Open(run, name, platform::Access::kRead, false);
+void ReadLifetimeCounter(Core& core, LifetimeCounter& counter,
+                         const std::string& name) {
+  if (FileExists(core, name)) {
+    auto f = SharedFile::Open(core, name, platform::Access::kRead, false);
     std::array<uint8_t, 4> bytes{};
     size_t got = f ? f->ReadAt(0, bytes) : 0;
-    run.lifetimeCount =
+    counter.count =
         LifetimeCountOf(std::span<const uint8_t>(bytes.data(), got));
   } else {
-    run.lifetimeCount = 0;
-    Store(run, name, 0);
+    counter.count = 0;
+    Store(core, name, 0);
   }
-  run.msgCountFileName = name;
+  counter.fileName = name;
 }
 
-void WriteLifetimeCounter(Run& run) {
-  if (!run.msgCountFileName.empty())
-    Store(run, run.msgCountFileName, run.lifetimeCount);
+void WriteLifetimeCounter(Core& core, const LifetimeCounter& counter) {
+  if (!counter.fileName.empty())
+    Store(core, counter.fileName, counter.count);
 }
 
 }  // namespace velt

@@ -1,20 +1,21 @@
 #include "processor/pointers/pointer_file.h"
 
-#include "processor/console/shared_file.h"
-#include "processor/run/run_state.h"
+#include "processor/core/shared_file.h"
+#include "processor/pointers/host_files.h"
 
 namespace velt {
 
-PointerRecord ReadPointerRecord(Run& run, int conf) {
+PointerRecord ReadPointerRecord(HostFiles& files, int conf) {
   PointerRecordBytes rec;
   rec.fill(' ');
-  run.pointerFile->ReadRecord(conf + 1, rec);
+  files.pointerFile->ReadRecord(conf + 1, rec);
   return DecodePointerRecord(rec);
 }
 
-void WritePointerRecord(Run& run, int conf, const PointerRecord& record) {
+void WritePointerRecord(HostFiles& files, int conf,
+                        const PointerRecord& record) {
   PointerRecordBytes rec = EncodePointerRecord(record);
-  run.pointerFile->WriteRecord(conf + 1, rec);
+  files.pointerFile->WriteRecord(conf + 1, rec);
 }
 
 }  // namespace velt

@@ -4,11 +4,12 @@
 
 namespace velt {
 
-struct Run;
+struct Core;
+class HostFiles;
 
-// Needs Run::pointerFileName, the conference table open and confCount.
-// Leaves Run::pointerFile open and Run::pointerFileNew set when the file
-// did not exist.
-void SetUpPointerFile(Run& run);
+// Needs files.pointerFileName and the conference table open. Leaves
+// files.pointerFile open, and files.pointerFileNew set when the file did
+// not exist.
+void SetUpPointerFile(Core& core, HostFiles& files);
 
 }  // namespace velt

@@ -2,36 +2,36 @@
 
 #include "common/numbers.h"
 #include "common/template_format.h"
-#include "processor/console/colours.h"
+#include "processor/core/colours.h"
 #include "processor/pointers/conference_lookup.h"
 #include "processor/pointers/pointer_file.h"
-#include "processor/run/run_state.h"
+#include "processor/core/core.h"
+#include "processor/pointers/host_files.h"
 #include "processor/stores/read_base_range.h"
 
 namespace velt {
 
-void ResetToTop(Run& run, int conf) {
-  conftable::ConferenceEntry entry = ReadConference(run, conf);
-  PointerRecord rec = ReadPointerRecord(run, conf);
-  run.console.Column(1);
-  run.console.Color(kLightMagenta);
-  run.console.Print("  Reset " + entry.Name() + " pointer to TOP");
+void ResetToTop(Core& core, HostFiles& files, int conf) {
+  conftable::ConferenceEntry entry = ReadConference(files, conf);
+  PointerRecord rec = ReadPointerRecord(files, conf);
+  core.console.Column(1);
+  core.console.Color(kLightMagenta);
+  core.console.Print("  Reset " + entry.Name() + " pointer to TOP");
   int32_t high =
-      ReadBaseRange(run, entry.TrimmedPath(), BaseRangeEnd::kHighest);
-  run.console.Column(45);
-  run.console.PrintLine(
-      common::FormatTemplate("[######]", {static_cast<double>(high)}));
+      ReadBaseRange(core, entry.TrimmedPath(), BaseRangeEnd::kHighest);
+  core.console.ShowInfoLine(
+      common::FormatTemplate("######", {static_cast<double>(high)}));
   rec.LastMessage = high;
   rec.ZeroNegativeCounters();
-  WritePointerRecord(run, conf, rec);
+  WritePointerRecord(files, conf, rec);
 }
 
-void SetPointer(Run& run, int conf, double requested) {
-  conftable::ConferenceEntry entry = ReadConference(run, conf);
-  PointerRecord rec = ReadPointerRecord(run, conf);
-  run.console.Color(kLightMagenta);
-  run.console.Print("  " + entry.Name() + " pointer reset");
-  BaseRange range = ReadBaseRanges(run, entry.TrimmedPath());
+void SetPointer(Core& core, HostFiles& files, int conf, double requested) {
+  conftable::ConferenceEntry entry = ReadConference(files, conf);
+  PointerRecord rec = ReadPointerRecord(files, conf);
+  core.console.Color(kLightMagenta);
+  core.console.Print("  " + entry.Name() + " pointer reset");
+  BaseRange range = ReadBaseRanges(core, entry.TrimmedPath());
   double r = requested;
   double p = range.highest;
   if (r < 0) {
@@ -46,12 +46,10 @@ void SetPointer(Run& run, int conf, double requested) {
   if (p < range.lowest) p = range.lowest;
   // A message number is whole; a fractional request rounds.
   int64_t pointer = common::RoundHalfEven(p);
-  run.console.Column(45);
-  run.console.PrintLine("[" + common::NumberText(static_cast<double>(pointer)) +
-                        "]");
+  core.console.ShowInfoLine(common::NumberText(static_cast<double>(pointer)));
   rec.LastMessage = pointer;
   rec.ZeroNegativeCounters();
-  WritePointerRecord(run, conf, rec);
+  WritePointerRecord(files, conf, rec);
 }
 
 }  // namespace velt

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "common/numbers.h"
-#include "processor/console/colours.h"
-#include "processor/console/error_log.h"
-#include "processor/run/run_end.h"
+#include "processor/core/colours.h"
+#include "processor/core/error_log.h"
+#include "processor/core/run_end.h"
 #include "processor/run/run_state.h"
 
 namespace velt {
@@ -29,38 +29,38 @@ void MapConference(Run& run, std::string_view value) {
   // A negative number would index before the start of the maps: it stops
   // the run like one that is too high.
   if (local > run.confCount || local < 0) {
-    ShowAndLog(run,
+    ShowAndLog(run.core,
                "Conference number too high! -" +
                    common::NumberText(static_cast<double>(local)),
                kYellow);
     throw RunEnd{0};
   }
   auto l = static_cast<size_t>(local);
-  run.confMap[l] = host;
-  if (local > run.maxLocal) run.maxLocal = static_cast<int16_t>(local);
-  if (host > run.maxHost) run.maxHost = host;
+  run.config.maps.confMap[l] = host;
+  if (local > run.config.maps.maxLocal) run.config.maps.maxLocal = static_cast<int16_t>(local);
+  if (host > run.config.maps.maxHost) run.config.maps.maxHost = host;
 
   if (tag > 9 || tag < 0) tag = 0;
-  run.confTagIdx[l] = static_cast<int16_t>(tag);
+  run.config.maps.confTagIdx[l] = static_cast<int16_t>(tag);
 }
 
 void BuildConferenceMaps(Run& run) {
-  run.hostMap.assign(static_cast<size_t>(run.maxHost) + 1, -1);
-  for (int l = 0; l <= run.maxLocal; ++l) {
-    int16_t h = run.confMap[static_cast<size_t>(l)];
-    if (h >= 0 && h <= run.maxHost)
-      run.hostMap[static_cast<size_t>(h)] = static_cast<int16_t>(l);
+  run.config.maps.hostMap.assign(static_cast<size_t>(run.config.maps.maxHost) + 1, -1);
+  for (int l = 0; l <= run.config.maps.maxLocal; ++l) {
+    int16_t h = run.config.maps.confMap[static_cast<size_t>(l)];
+    if (h >= 0 && h <= run.config.maps.maxHost)
+      run.config.maps.hostMap[static_cast<size_t>(h)] = static_cast<int16_t>(l);
   }
 
   // Entry 0 of each copy stays 0; only entries 1 upward are saved.
-  run.confMapSaved.assign(static_cast<size_t>(run.maxLocal) + 1, 0);
-  for (int l = 1; l <= run.maxLocal; ++l)
-    run.confMapSaved[static_cast<size_t>(l)] =
-        run.confMap[static_cast<size_t>(l)];
-  run.hostMapSaved.assign(static_cast<size_t>(run.maxHost) + 1, 0);
-  for (int h = 1; h <= run.maxHost; ++h)
-    run.hostMapSaved[static_cast<size_t>(h)] =
-        run.hostMap[static_cast<size_t>(h)];
+  run.config.maps.confMapSaved.assign(static_cast<size_t>(run.config.maps.maxLocal) + 1, 0);
+  for (int l = 1; l <= run.config.maps.maxLocal; ++l)
+    run.config.maps.confMapSaved[static_cast<size_t>(l)] =
+        run.config.maps.confMap[static_cast<size_t>(l)];
+  run.config.maps.hostMapSaved.assign(static_cast<size_t>(run.config.maps.maxHost) + 1, 0);
+  for (int h = 1; h <= run.config.maps.maxHost; ++h)
+    run.config.maps.hostMapSaved[static_cast<size_t>(h)] =
+        run.config.maps.hostMap[static_cast<size_t>(h)];
 }
 
 }  // namespace velt

@@ -11,7 +11,7 @@
 #include "processor/run/config_values.h"
 #include "processor/run/host_config.h"
 #include "processor/run/run_state.h"
-#include "processor/run/settings.h"
+#include "processor/routing/settings.h"
 #include "processor/run/superlog.h"
 #include "processor/run/tag_lines.h"
 
@@ -27,22 +27,22 @@ using Tags = std::array<std::string, 10> Settings::*;
 // The value kinds that only store.
 Apply AsWritten(Text field) {
   return [field](Run& run, std::string_view v, int) {
-    run.settings.*field = std::string(v);
+    run.config.settings.*field = std::string(v);
   };
 }
 Apply Upper(Text field) {
   return [field](Run& run, std::string_view v, int) {
-    run.settings.*field = UpperValue(v);
+    run.config.settings.*field = UpperValue(v);
   };
 }
 Apply UpperTrim(Text field) {
   return [field](Run& run, std::string_view v, int) {
-    run.settings.*field = UpperTrimmed(v);
+    run.config.settings.*field = UpperTrimmed(v);
   };
 }
 Apply YesNoOf(Flag field) {
   return [field](Run& run, std::string_view v, int) {
-    run.settings.*field = YesNo(v);
+    run.config.settings.*field = YesNo(v);
   };
 }
 Apply RecognisedYesNo() {
@@ -52,14 +52,14 @@ Apply RecognisedYesNo() {
 // (TAG0..TAG9, HTAG0..HTAG9).
 Apply TagLine(Tags list, int entry) {
   return [list, entry](Run& run, std::string_view v, int synonym) {
-    (run.settings.*list)[static_cast<size_t>(entry >= 0 ? entry : synonym)] =
+    (run.config.settings.*list)[static_cast<size_t>(entry >= 0 ? entry : synonym)] =
         std::string(v);
   };
 }
 template <size_t N>
-Apply NameEntryTo(NameList<N> Run::*list) {
+Apply NameEntryTo(NameList<N> NameLists::*list) {
   return
-      [list](Run& run, std::string_view v, int) { AddNameEntry(run.*list, v); };
+      [list](Run& run, std::string_view v, int) { AddNameEntry(run.config.names.*list, v); };
 }
 Apply NumberListFlag(int16_t bit) {
   return [bit](Run& run, std::string_view v, int) {
@@ -96,15 +96,15 @@ const std::vector<KeywordRow>& KeywordTable() {
       {{"NETUSER", "NETUSERS", "NETDATA", "USERNET", "NETINFO"}, Action(SetNetUserFile)},
       {{"QWK", "QWKS", "QWKPATH", "QWK_PATH", "QWKPACKETS", "QWK_PACKETS"}, Action(SetQwkPath)},
       {{"ARCHIVE"}, Action(SetArchive)},
-      {{"TCAN", "TRASHCAN", "TRASH", "BADUSER", "BAD_USER"}, NameEntryTo(&Run::tcanNames)},
-      {{"TOCAN", "TRASHCAN_TO", "TO_TCAN"}, NameEntryTo(&Run::toCanNames)},
-      {{"FRCAN", "TRASHCAN_FROM"}, NameEntryTo(&Run::fromCanNames)},
-      {{"FROMCAN", "FROM_TCAN"}, NameEntryTo(&Run::fromCanNames)},
+      {{"TCAN", "TRASHCAN", "TRASH", "BADUSER", "BAD_USER"}, NameEntryTo(&NameLists::tcanNames)},
+      {{"TOCAN", "TRASHCAN_TO", "TO_TCAN"}, NameEntryTo(&NameLists::toCanNames)},
+      {{"FRCAN", "TRASHCAN_FROM"}, NameEntryTo(&NameLists::fromCanNames)},
+      {{"FROMCAN", "FROM_TCAN"}, NameEntryTo(&NameLists::fromCanNames)},
       {{"FORCE", "FORCE_TAG", "FORCETAG"}, YesNoOf(&S::forceTag)},
       {{"NOTAG", "FORCE_NO_TAG", "FORCENOTAG"}, YesNoOf(&S::noTag)},
       {{"PRIVATE_CONF", "PRIVATECONF"}, NumberListFlag(CF_PRIVATE)},
       {{"IGNORE_ECHO", "IGNOREECHO"}, NumberListFlag(CF_IGNORE_ECHO)},
-      {{"PRIVATE_USER", "SPECIAL_USER", "PRIVATE_MAIL", "PRIVATEMAIL", "PRIVATEUSER", "SPECIALUSER"}, NameEntryTo(&Run::privateUsers)},
+      {{"PRIVATE_USER", "SPECIAL_USER", "PRIVATE_MAIL", "PRIVATEMAIL", "PRIVATEUSER", "SPECIALUSER"}, NameEntryTo(&NameLists::privateUsers)},
       {{"KILLQWK", "KILL_QWK", "DELETEQWK", "DELETE_QWK"}, YesNoOf(&S::killQwk)},
       {{"REPLOC", "REPPATH", "REP_PATH", "REPDIR", "REP_DIR"}, Action(SetRepDir)},
       {{"NETADMIN", "NET_ADMIN", "NET_ADMIN_CONF"}, Action(SetNetAdminConf)},

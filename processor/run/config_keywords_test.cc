@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "common/fields.h"
-#include "processor/console/colours.h"
+#include "processor/core/colours.h"
 #include "processor/run/config_test_support.h"
-#include "processor/run/identity.h"
-#include "processor/run/settings.h"
+#include "processor/core/identity.h"
+#include "processor/routing/settings.h"
 
 namespace velt {
 namespace {
@@ -36,23 +36,23 @@ struct Row {
 std::vector<Case> YesNoCases(int16_t Settings::*field) {
   auto is = [field](int16_t want) {
     return [field, want](ConfigBench&, Run& run, int) {
-      EXPECT_EQ(run.settings.*field, want);
+      EXPECT_EQ(run.config.settings.*field, want);
     };
   };
   return {{"yes", is(1)}, {"OFF", is(0)}, {"TRUE", is(3)}, {"", is(3)}};
 }
 
 template <size_t N>
-std::vector<Case> NameEntryCases(NameList<N> Run::*list) {
+std::vector<Case> NameEntryCases(NameList<N> NameLists::*list) {
   return {
       {"  bad guy",
        [list](ConfigBench&, Run& run, int) {
-         EXPECT_EQ((run.*list).count, 1);
-         EXPECT_EQ((run.*list).names[1], PadRight("BAD GUY", 25));
+         EXPECT_EQ((run.config.names.*list).count, 1);
+         EXPECT_EQ((run.config.names.*list).names[1], PadRight("BAD GUY", 25));
        }},
       {"a name much longer than twenty-five",
        [list](ConfigBench&, Run& run, int) {
-         EXPECT_EQ((run.*list).names[1], "A NAME MUCH LONGER THAN T");
+         EXPECT_EQ((run.config.names.*list).names[1], "A NAME MUCH LONGER THAN T");
        }},
   };
 }
@@ -62,7 +62,7 @@ std::vector<Case> FlagListCases(int16_t bit) {
     return [bit, confs](ConfigBench&, Run& run, int) {
       for (int c = 0; c <= run.confCount; ++c) {
         bool want = std::find(confs.begin(), confs.end(), c) != confs.end();
-        EXPECT_EQ((run.confFlags[static_cast<size_t>(c)] & bit) != 0, want)
+        EXPECT_EQ((run.config.maps.confFlags[static_cast<size_t>(c)] & bit) != 0, want)
             << "conference " << c;
       }
     };
@@ -79,42 +79,42 @@ std::vector<Case> TagCases(std::array<std::string, 10> Settings::*list,
   return {{" My Board = Best ",
            [list, bySynonym](ConfigBench&, Run& run, int synonym) {
              size_t slot = bySynonym ? static_cast<size_t>(synonym) : 0;
-             EXPECT_EQ((run.settings.*list)[slot], " My Board = Best ");
+             EXPECT_EQ((run.config.settings.*list)[slot], " My Board = Best ");
            }}};
 }
 
 #define TEXT_IS(field, want)                          \
   [](ConfigBench&, Run& run, int) {                   \
-    EXPECT_EQ(run.settings.field, std::string(want)); \
+    EXPECT_EQ(run.config.settings.field, std::string(want)); \
   }
 #define NUMBER_IS(field, want) \
-  [](ConfigBench&, Run& run, int) { EXPECT_EQ(run.settings.field, want); }
+  [](ConfigBench&, Run& run, int) { EXPECT_EQ(run.config.settings.field, want); }
 
 std::vector<Row> Rows() {
   return {
       {{"VTAG", "VELTTAG", "VELT_TAG", "V_TAG"},
        {{"n",
          [](ConfigBench&, Run& run, int) {
-           EXPECT_EQ(run.settings.tagMode, 0);
-           EXPECT_EQ(run.tagPrefix, kShortTagPrefix);
+           EXPECT_EQ(run.config.settings.tagMode, 0);
+           EXPECT_EQ(run.config.tagPrefix, kShortTagPrefix);
          }},
         {"ON",
          [](ConfigBench&, Run& run, int) {
-           EXPECT_EQ(run.settings.tagMode, 1);
-           EXPECT_EQ(run.tagPrefix, kLongTagPrefix);
+           EXPECT_EQ(run.config.settings.tagMode, 1);
+           EXPECT_EQ(run.config.tagPrefix, kLongTagPrefix);
          },
-         [](Run& run) { run.tagPrefix = "old"; }},
+         [](Run& run) { run.config.tagPrefix = "old"; }},
         {"origin",
          [](ConfigBench&, Run& run, int) {
-           EXPECT_EQ(run.settings.tagMode, 2);
-           EXPECT_EQ(run.tagPrefix, " * ORIGIN:");
+           EXPECT_EQ(run.config.settings.tagMode, 2);
+           EXPECT_EQ(run.config.tagPrefix, " * ORIGIN:");
          }},
         {"MAYBE",
          [](ConfigBench&, Run& run, int) {
-           EXPECT_EQ(run.settings.tagMode, 3);
-           EXPECT_EQ(run.tagPrefix, "old");
+           EXPECT_EQ(run.config.settings.tagMode, 3);
+           EXPECT_EQ(run.config.tagPrefix, "old");
          },
-         [](Run& run) { run.tagPrefix = "old"; }}}},
+         [](Run& run) { run.config.tagPrefix = "old"; }}}},
       {{"BBSKEY", "BBS_KEY", "BBS_KEYCODE", "KEYCODE"},
        {{"  #", TEXT_IS(netTagChar, "#")},
         {"x!", TEXT_IS(netTagChar, "x")},
@@ -127,24 +127,24 @@ std::vector<Row> Rows() {
       {{"NAME_CHANGE", "CHANGE_NAME", "HANDLE", "ALIAS"},
        {{"  john doe , big john ",
          [](ConfigBench&, Run& run, int) {
-           EXPECT_EQ(run.nameFrom.count, 1);
-           EXPECT_EQ(run.nameTo.count, 1);
-           EXPECT_EQ(run.nameFrom.names[1], PadRight("JOHN DOE", 25));
-           EXPECT_EQ(run.nameTo.names[1], PadRight("BIG JOHN", 25));
+           EXPECT_EQ(run.config.names.nameFrom.count, 1);
+           EXPECT_EQ(run.config.names.nameTo.count, 1);
+           EXPECT_EQ(run.config.names.nameFrom.names[1], PadRight("JOHN DOE", 25));
+           EXPECT_EQ(run.config.names.nameTo.names[1], PadRight("BIG JOHN", 25));
          }},
         {"*jd,john doe",
          [](ConfigBench&, Run& run, int) {
            // Imports keep the written direction.
-           EXPECT_EQ(run.nameFrom.names[1], PadRight("JD", 25));
-           EXPECT_EQ(run.nameTo.names[1], PadRight("JOHN DOE", 25));
+           EXPECT_EQ(run.config.names.nameFrom.names[1], PadRight("JD", 25));
+           EXPECT_EQ(run.config.names.nameTo.names[1], PadRight("JOHN DOE", 25));
          }}}},
       {{"CONVERT", "CONFERENCE", "CONF"},
        {{"5,3:4",
          [](ConfigBench&, Run& run, int) {
-           EXPECT_EQ(run.confMap[5], 3);
-           EXPECT_EQ(run.confTagIdx[5], 4);
-           EXPECT_EQ(run.maxLocal, 5);
-           EXPECT_EQ(run.maxHost, 3);
+           EXPECT_EQ(run.config.maps.confMap[5], 3);
+           EXPECT_EQ(run.config.maps.confTagIdx[5], 4);
+           EXPECT_EQ(run.config.maps.maxLocal, 5);
+           EXPECT_EQ(run.config.maps.maxHost, 3);
          }}}},
       {{"HOST_SYSOP", "HOSTSYSOP"},
        {{" Joe Host ", TEXT_IS(hostSysop, " JOE HOST ")}}},
@@ -176,20 +176,20 @@ std::vector<Row> Rows() {
         {"None", TEXT_IS(netUserFile, "NONE")},
         {"usernet.xxx",
          [](ConfigBench& t, Run& run, int) {
-           EXPECT_EQ(run.settings.netUserFile, "USERNET.XXX");
+           EXPECT_EQ(run.config.settings.netUserFile, "USERNET.XXX");
            EXPECT_EQ(t.Screen().find("Invalid NETUSER"), std::string::npos);
-           EXPECT_EQ(run.console.foreground(), kLightGreen);
+           EXPECT_EQ(run.core.console.foreground(), kLightGreen);
          }},
         {"nofile.dat",
          [](ConfigBench& t, Run& run, int) {
            // A missing file is only a screen warning: the name is kept.
-           EXPECT_EQ(run.settings.netUserFile, "NOFILE.DAT");
+           EXPECT_EQ(run.config.settings.netUserFile, "NOFILE.DAT");
            EXPECT_EQ(t.AttrOf("  Invalid NETUSER= in config file - NOFILE.DAT"),
                      kLightCyan);
            EXPECT_FALSE(t.host.Exists("ERROR.LOG"));
            EXPECT_FALSE(t.host.Exists("nofile.dat"));
            EXPECT_FALSE(t.host.Exists("NOFILE.DAT"));
-           EXPECT_EQ(run.console.foreground(), kLightGreen);
+           EXPECT_EQ(run.core.console.foreground(), kLightGreen);
          }}}},
       {{"QWK", "QWKS", "QWKPATH", "QWK_PATH", "QWKPACKETS", "QWK_PACKETS"},
        {{" c:\\qwk;d:\\old", TEXT_IS(qwkPath, " C:\\QWK")},
@@ -198,19 +198,19 @@ std::vector<Row> Rows() {
        {{"ext", NUMBER_IS(archiveExternal, 1)},
         {"internal", NUMBER_IS(archiveExternal, 0)},
         {"internal", NUMBER_IS(archiveExternal, 1),
-         [](Run& run) { run.settings.archiveExternal = 1; }}}},
+         [](Run& run) { run.config.settings.archiveExternal = 1; }}}},
       {{"TCAN", "TRASHCAN", "TRASH", "BADUSER", "BAD_USER"},
-       NameEntryCases(&Run::tcanNames)},
-      {{"TOCAN", "TRASHCAN_TO", "TO_TCAN"}, NameEntryCases(&Run::toCanNames)},
-      {{"FRCAN", "TRASHCAN_FROM"}, NameEntryCases(&Run::fromCanNames)},
-      {{"FROMCAN", "FROM_TCAN"}, NameEntryCases(&Run::fromCanNames)},
+       NameEntryCases(&NameLists::tcanNames)},
+      {{"TOCAN", "TRASHCAN_TO", "TO_TCAN"}, NameEntryCases(&NameLists::toCanNames)},
+      {{"FRCAN", "TRASHCAN_FROM"}, NameEntryCases(&NameLists::fromCanNames)},
+      {{"FROMCAN", "FROM_TCAN"}, NameEntryCases(&NameLists::fromCanNames)},
       {{"FORCE", "FORCE_TAG", "FORCETAG"}, YesNoCases(&Settings::forceTag)},
       {{"NOTAG", "FORCE_NO_TAG", "FORCENOTAG"}, YesNoCases(&Settings::noTag)},
       {{"PRIVATE_CONF", "PRIVATECONF"}, FlagListCases(CF_PRIVATE)},
       {{"IGNORE_ECHO", "IGNOREECHO"}, FlagListCases(CF_IGNORE_ECHO)},
       {{"PRIVATE_USER", "SPECIAL_USER", "PRIVATE_MAIL", "PRIVATEMAIL",
         "PRIVATEUSER", "SPECIALUSER"},
-       NameEntryCases(&Run::privateUsers)},
+       NameEntryCases(&NameLists::privateUsers)},
       {{"KILLQWK", "KILL_QWK", "DELETEQWK", "DELETE_QWK"},
        YesNoCases(&Settings::killQwk)},
       {{"REPLOC", "REPPATH", "REP_PATH", "REPDIR", "REP_DIR"},
@@ -220,12 +220,12 @@ std::vector<Row> Rows() {
       {{"NETADMIN", "NET_ADMIN", "NET_ADMIN_CONF"},
        {{"10",
          [](ConfigBench& t, Run& run, int) {
-           EXPECT_EQ(run.settings.netAdminConf, 10);
+           EXPECT_EQ(run.config.settings.netAdminConf, 10);
            EXPECT_FALSE(t.host.Exists("ERROR.LOG"));
          }},
         {"11",
          [](ConfigBench& t, Run& run, int) {
-           EXPECT_EQ(run.settings.netAdminConf, 0);
+           EXPECT_EQ(run.config.settings.netAdminConf, 0);
            EXPECT_EQ(t.ErrorLog(), LogLine("  Invalid NetAdmin in cfg"));
            EXPECT_EQ(t.AttrOf("  Invalid NetAdmin in cfg"), kYellow);
          }},
@@ -234,7 +234,7 @@ std::vector<Row> Rows() {
        {{" 3", NUMBER_IS(netNewsConf, 3)},
         {"-1",
          [](ConfigBench& t, Run& run, int) {
-           EXPECT_EQ(run.settings.netNewsConf, 0);
+           EXPECT_EQ(run.config.settings.netNewsConf, 0);
            EXPECT_EQ(t.ErrorLog(), LogLine("  Invalid NetNEWS in cfg"));
            EXPECT_EQ(t.AttrOf("  Invalid NetNEWS in cfg"), kYellow);
          }}}},
@@ -248,10 +248,10 @@ std::vector<Row> Rows() {
       {{"SUPERLOG", "ALLMESSAGELOG"},
        {{" all.log ",
          [](ConfigBench& t, Run& run, int) {
-           EXPECT_EQ(run.settings.superLog, "ALL.LOG");
-           EXPECT_NE(run.superLogFile, nullptr);
+           EXPECT_EQ(run.config.settings.superLog, "ALL.LOG");
+           EXPECT_NE(run.superLog.file, nullptr);
            EXPECT_TRUE(t.host.Exists("ALL.LOG"));
-           EXPECT_EQ(run.activityText, "");
+           EXPECT_EQ(run.core.trap.activityText, "");
          }}}},
       {{"CKPOINTERS", "CHECKPOINTERS", "CHECK_POINTERS"},
        YesNoCases(&Settings::ckPointers)},
@@ -278,8 +278,8 @@ std::vector<Row> Rows() {
          [](ConfigBench&, Run& run, int) {
            // Recognised, and nothing depends on it.
            Settings defaults;
-           EXPECT_EQ(run.settings.forceTag, defaults.forceTag);
-           EXPECT_EQ(run.settings.tagMode, defaults.tagMode);
+           EXPECT_EQ(run.config.settings.forceTag, defaults.forceTag);
+           EXPECT_EQ(run.config.settings.tagMode, defaults.tagMode);
          }}}},
       {{"MAKESYSOP", "MAKE_SYSOP"}, YesNoCases(&Settings::makeSysop)},
       {{"CHECK_REP", "CHECKREP"}, YesNoCases(&Settings::checkRep)},
@@ -288,16 +288,16 @@ std::vector<Row> Rows() {
          std::vector<Case> cases = FlagListCases(CF_ANSI);
          auto flagsAll = [](ConfigBench&, Run& run, int) {
            for (int c = 0; c < run.confCount; ++c)
-             EXPECT_TRUE(run.confFlags[static_cast<size_t>(c)] & CF_ANSI)
+             EXPECT_TRUE(run.config.maps.confFlags[static_cast<size_t>(c)] & CF_ANSI)
                  << "conference " << c;
          };
          cases.push_back({"ALL", flagsAll});
          cases.push_back({"ALLOW", flagsAll});
          // Only upper case means every conference; "all" reads as 0.
          cases.push_back({"all", [](ConfigBench&, Run& run, int) {
-                            EXPECT_EQ(run.confFlags[0], CF_ANSI);
+                            EXPECT_EQ(run.config.maps.confFlags[0], CF_ANSI);
                             for (int c = 1; c <= run.confCount; ++c)
-                              EXPECT_EQ(run.confFlags[static_cast<size_t>(c)],
+                              EXPECT_EQ(run.config.maps.confFlags[static_cast<size_t>(c)],
                                         0);
                           }});
          return cases;

@@ -6,8 +6,8 @@
 #include "common/fields.h"
 #include "common/numbers.h"
 #include "platform/files.h"
-#include "processor/console/error_trap.h"
-#include "processor/console/shared_file.h"
+#include "processor/core/error_trap.h"
+#include "processor/core/shared_file.h"
 #include "processor/run/config_keywords.h"
 #include "processor/run/config_values.h"
 #include "processor/run/host_config.h"
@@ -23,11 +23,9 @@ constexpr size_t kFirstEqualsIndex = 2;
 
 [[noreturn]] void FailLine(Run& run, int code, int lineNumber) {
   // The fatal message names the operation in progress: here the line.
-  run.activityText = run.cfgFile + " line" +
+  run.core.trap.activityText = run.cfgFile + " line" +
                      common::NumberText(static_cast<double>(lineNumber));
-  HandleFailure(run, platform::Status::Fail(code), 0);
-  // The trap ends the run for these codes; never go on with the value.
-  FatalExit(run, code);
+  run.core.trap.Fail(code);
 }
 
 }  // namespace

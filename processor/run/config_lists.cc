@@ -5,7 +5,7 @@
 
 #include "common/fields.h"
 #include "platform/files.h"
-#include "processor/run/settings.h"
+#include "processor/routing/settings.h"
 
 namespace velt {
 
@@ -20,15 +20,15 @@ void AddNameChange(Run& run, std::string_view value) {
   std::string second = common::Trim(v.substr(comma + 1));
   if (twoWay && run.cmdWord == "EXPORT") std::swap(first, second);
 
-  size_t slot = static_cast<size_t>(run.nameFrom.NextSlot());
-  run.nameTo.count = run.nameFrom.count;
-  run.nameFrom.names[slot] = common::PadRight(first, 25);
-  run.nameTo.names[slot] = common::PadRight(second, 25);
+  size_t slot = static_cast<size_t>(run.config.names.nameFrom.NextSlot());
+  run.config.names.nameTo.count = run.config.names.nameFrom.count;
+  run.config.names.nameFrom.names[slot] = common::PadRight(first, 25);
+  run.config.names.nameTo.names[slot] = common::PadRight(second, 25);
 }
 
 void FlagListedConferences(Run& run, std::string_view value, int16_t bit) {
   for (int16_t conf : ListedConferences(value, run.confCount))
-    run.confFlags[static_cast<size_t>(conf)] |= bit;
+    run.config.maps.confFlags[static_cast<size_t>(conf)] |= bit;
 }
 
 void FlagAnsiConferences(Run& run, std::string_view value) {
@@ -37,7 +37,7 @@ void FlagAnsiConferences(Run& run, std::string_view value) {
     return;
   }
   for (int conf = 0; conf < run.confCount; ++conf)
-    run.confFlags[static_cast<size_t>(conf)] |= CF_ANSI;
+    run.config.maps.confFlags[static_cast<size_t>(conf)] |= CF_ANSI;
 }
 
 }  // namespace velt

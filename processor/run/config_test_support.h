@@ -9,9 +9,9 @@
 #include <string>
 
 #include "processor/run/host_config.h"
-#include "processor/run/run_end.h"
+#include "processor/core/run_end.h"
 #include "processor/run/run_state.h"
-#include "processor/testing/test_host.h"
+#include "processor/run/testing/test_run.h"
 
 namespace velt {
 
@@ -43,10 +43,10 @@ class ConfigBench {
     host.WriteFile("MYHUB.CFG", text);
   }
 
-  // LoadHostConfiguration; true when it ended the run.
+  // ReadHostConfiguration; true when it ended the run.
   bool Load() {
     try {
-      LoadHostConfiguration(run());
+      ReadHostConfiguration(run());
     } catch (const RunEnd&) {
       return true;
     }
@@ -66,7 +66,7 @@ class ConfigBench {
     return -1;
   }
 
-  velt::testing::TestHost host;
+  velt::testing::TestRun host;
 };
 
 class ConfigTest : public ::testing::Test, public ConfigBench {};

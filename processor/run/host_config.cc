@@ -2,13 +2,12 @@
 
 #include <string>
 
-#include "processor/console/colours.h"
-#include "processor/console/error_log.h"
-#include "processor/console/shared_file.h"
-#include "processor/pointers/host_state.h"
+#include "processor/core/colours.h"
+#include "processor/core/error_log.h"
+#include "processor/core/shared_file.h"
 #include "processor/run/conference_maps.h"
 #include "processor/run/old_reply_pause.h"
-#include "processor/run/run_end.h"
+#include "processor/core/run_end.h"
 #include "processor/run/run_state.h"
 #include "processor/run/tag_lines.h"
 #include "processor/run/work_directory.h"
@@ -16,49 +15,44 @@
 namespace velt {
 
 void SetConfigurationDefaults(Run& run) {
-  run.settings = Settings{};
-  run.settings.hostTags[0] = run.hostId;
-  run.settings.reportFile = run.hostId + ".RPT";
+  run.config.settings = Settings{};
+  run.config.settings.hostTags[0] = run.hostId;
+  run.config.settings.reportFile = run.hostId + ".RPT";
 
   size_t entries =
       static_cast<size_t>(run.confCount < 0 ? 0 : run.confCount) + 1;
-  run.confMap.assign(entries, -1);
-  run.confTagIdx.assign(entries, 0);
-  run.confFlags.assign(entries, 0);
-  run.maxLocal = 0;
-  run.maxHost = 0;
-  run.nameFrom = {};
-  run.nameTo = {};
-  run.tcanNames = {};
-  run.privateUsers = {};
-  run.toCanNames = {};
-  run.fromCanNames = {};
+  run.config.maps.confMap.assign(entries, -1);
+  run.config.maps.confTagIdx.assign(entries, 0);
+  run.config.maps.confFlags.assign(entries, 0);
+  run.config.maps.maxLocal = 0;
+  run.config.maps.maxHost = 0;
+  run.config.names.nameFrom = {};
+  run.config.names.nameTo = {};
+  run.config.names.tcanNames = {};
+  run.config.names.privateUsers = {};
+  run.config.names.toCanNames = {};
+  run.config.names.fromCanNames = {};
 }
 
-void LoadHostConfiguration(Run& run) {
+void ReadHostConfiguration(Run& run) {
   SetConfigurationDefaults(run);
 
-  ApplyConfigText(run, ReadWholeFile(run, run.cfgFile));
+  ApplyConfigText(run, ReadWholeFile(run.core, run.cfgFile));
 
-  if (run.settings.checkRep == 1) OldReplyPause(run);
-  run.console.PrintLine();
+  if (run.config.settings.checkRep == 1) OldReplyPause(run);
+  run.core.console.PrintLine();
 
-  if (run.settings.localSysop.empty() || run.settings.hostSysop.empty()) {
-    ShowAndLog(run, "Missing SYSOP= or HOSTSYSOP= in CFG!", kLightRed);
+  if (run.config.settings.localSysop.empty() || run.config.settings.hostSysop.empty()) {
+    ShowAndLog(run.core, "Missing SYSOP= or HOSTSYSOP= in CFG!", kLightRed);
     throw RunEnd{0};
   }
   FinishTagLines(run);
   BuildConferenceMaps(run);
-  if (run.settings.netUserFile.empty() || run.settings.netUserFile == "NONE") {
-    run.settings.netUserFile = "NONE";
-    run.settings.nodeNum = 0;
+  if (run.config.settings.netUserFile.empty() || run.config.settings.netUserFile == "NONE") {
+    run.config.settings.netUserFile = "NONE";
+    run.config.settings.nodeNum = 0;
   }
   SettleWorkDirectory(run);
-}
-
-void ReadHostConfiguration(Run& run) {
-  LoadHostConfiguration(run);
-  OpenHostState(run);
 }
 
 }  // namespace velt

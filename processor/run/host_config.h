@@ -9,13 +9,9 @@ namespace velt {
 
 struct Run;
 
-// Reads run.cfgFile and settles every setting, then hands over to the
-// opening of the per-host files; ends the run on the configuration errors
-// that stop it.
+// Reads run.cfgFile and settles every setting; ends the run on the
+// configuration errors that stop it.
 void ReadHostConfiguration(Run& run);
-
-// ReadHostConfiguration without the hand-over.
-void LoadHostConfiguration(Run& run);
 
 // Every setting to its default (reportFile and host tag line 0 from
 // hostId) and fresh per-conference tables for confCount.

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "common/fields.h"
-#include "processor/console/colours.h"
-#include "processor/console/shared_file.h"
+#include "processor/core/colours.h"
+#include "processor/core/shared_file.h"
 #include "processor/run/config_test_support.h"
-#include "processor/run/identity.h"
+#include "processor/core/identity.h"
 
 namespace velt {
 namespace {
@@ -27,10 +27,10 @@ TEST_F(ConfigTest, LineSyntaxCommentsKeysAndValues) {
       "PKZIP=second",  // a later line wins
   });
   EXPECT_FALSE(Load());
-  EXPECT_EQ(run().settings.localSysop, "JANE ROE");
-  EXPECT_EQ(run().settings.localTags[0],
+  EXPECT_EQ(run().config.settings.localSysop, "JANE ROE");
+  EXPECT_EQ(run().config.settings.localTags[0],
             std::string(kLongTagPrefix) + "  a=b  ");
-  EXPECT_EQ(run().settings.compressCmd, "second");
+  EXPECT_EQ(run().config.settings.compressCmd, "second");
 }
 
 TEST_F(ConfigTest, ReadsDosAndUnixLineEnds) {
@@ -38,10 +38,10 @@ TEST_F(ConfigTest, ReadsDosAndUnixLineEnds) {
                  "SYSOP=Jane\r\nHOSTSYSOP=Hub\nCONVERT=3\r\n\x1A"
                  "CONVERT=4\r\n");
   EXPECT_FALSE(Load());
-  EXPECT_EQ(run().settings.localSysop, "JANE");
-  EXPECT_EQ(run().settings.hostSysop, "HUB");
-  EXPECT_EQ(run().confMap[3], 3);
-  EXPECT_EQ(run().confMap[4], -1);  // after the Ctrl-Z nothing counts
+  EXPECT_EQ(run().config.settings.localSysop, "JANE");
+  EXPECT_EQ(run().config.settings.hostSysop, "HUB");
+  EXPECT_EQ(run().config.maps.confMap[3], 3);
+  EXPECT_EQ(run().config.maps.confMap[4], -1);  // after the Ctrl-Z nothing counts
 }
 
 TEST_F(ConfigTest, TextNeedsNoFileAndNumbersEveryLine) {
@@ -54,7 +54,7 @@ TEST_F(ConfigTest, TextNeedsNoFileAndNumbersEveryLine) {
     ended = true;
   }
   EXPECT_TRUE(ended);
-  EXPECT_EQ(run().settings.localSysop, "JANE");
+  EXPECT_EQ(run().config.settings.localSysop, "JANE");
   EXPECT_EQ(ErrorLog(), LogLine("Error Code 5  .\\MYHUB.CFG line 3",
                                 ".\\MYHUB.CFG line 3"));
 }
@@ -77,7 +77,7 @@ TEST_F(ConfigTest, MissingSysopEndsTheRunInLightRed) {
 TEST_F(ConfigTest, DefaultsAfterAMinimalFile) {
   WriteConfig({kSysops[0], kSysops[1]});
   EXPECT_FALSE(Load());
-  const Settings& s = run().settings;
+  const Settings& s = run().config.settings;
   EXPECT_EQ(s.netTagChar, "@");
   EXPECT_EQ(s.replyProcess, "A");
   EXPECT_EQ(s.reportFile, "MYHUB.RPT");
@@ -92,7 +92,7 @@ TEST_F(ConfigTest, DefaultsAfterAMinimalFile) {
   EXPECT_EQ(s.dailyLog, 1);
   EXPECT_EQ(s.compressCmd, "PKZIP -M");
   EXPECT_EQ(s.uncompressCmd, "PKUNZIP -O");
-  EXPECT_EQ(run().superLogFile, nullptr);
+  EXPECT_EQ(run().superLog.file, nullptr);
   EXPECT_FALSE(host.Exists("ERROR.LOG"));
 }
 
@@ -100,14 +100,14 @@ TEST_F(ConfigTest, NodeNumberNeedsANodeStatusFile) {
   host.WriteFile("USERNET.XXX", "x");
   WriteConfig({kSysops[0], kSysops[1], "NODE=5", "NETUSER=usernet.xxx"});
   EXPECT_FALSE(Load());
-  EXPECT_EQ(run().settings.nodeNum, 5);
-  EXPECT_EQ(run().settings.netUserFile, "USERNET.XXX");
+  EXPECT_EQ(run().config.settings.nodeNum, 5);
+  EXPECT_EQ(run().config.settings.netUserFile, "USERNET.XXX");
 
   Prepare();
   WriteConfig({kSysops[0], kSysops[1], "NODE=5", "NETUSER=none"});
   EXPECT_FALSE(Load());
-  EXPECT_EQ(run().settings.nodeNum, 0);
-  EXPECT_EQ(run().settings.netUserFile, "NONE");
+  EXPECT_EQ(run().config.settings.nodeNum, 0);
+  EXPECT_EQ(run().config.settings.netUserFile, "NONE");
 }
 
 TEST_F(ConfigTest, FullListsOverwriteTheirLastSlot) {
@@ -116,29 +116,29 @@ TEST_F(ConfigTest, FullListsOverwriteTheirLastSlot) {
         run(), "ALIAS=FROM" + std::to_string(i) + ",TO" + std::to_string(i));
   for (int i = 1; i <= 26; ++i)
     ApplyConfigLine(run(), "TCAN=BAD" + std::to_string(i));
-  EXPECT_EQ(run().nameFrom.count, 50);
-  EXPECT_EQ(run().nameTo.count, 50);
-  EXPECT_EQ(run().nameFrom.names[49], PadRight("FROM49", 25));
-  EXPECT_EQ(run().nameFrom.names[50], PadRight("FROM51", 25));
-  EXPECT_EQ(run().nameTo.names[50], PadRight("TO51", 25));
-  EXPECT_EQ(run().tcanNames.count, 25);
-  EXPECT_EQ(run().tcanNames.names[24], PadRight("BAD24", 25));
-  EXPECT_EQ(run().tcanNames.names[25], PadRight("BAD26", 25));
+  EXPECT_EQ(run().config.names.nameFrom.count, 50);
+  EXPECT_EQ(run().config.names.nameTo.count, 50);
+  EXPECT_EQ(run().config.names.nameFrom.names[49], PadRight("FROM49", 25));
+  EXPECT_EQ(run().config.names.nameFrom.names[50], PadRight("FROM51", 25));
+  EXPECT_EQ(run().config.names.nameTo.names[50], PadRight("TO51", 25));
+  EXPECT_EQ(run().config.names.tcanNames.count, 25);
+  EXPECT_EQ(run().config.names.tcanNames.names[24], PadRight("BAD24", 25));
+  EXPECT_EQ(run().config.names.tcanNames.names[25], PadRight("BAD26", 25));
 }
 
 TEST_F(ConfigTest, BothTrashCanFromKeywordsFillOneList) {
   Apply({"FRCAN=one", "FROMCAN=two", "FROM_TCAN=three"});
-  EXPECT_EQ(run().fromCanNames.count, 3);
-  EXPECT_EQ(run().fromCanNames.names[3], PadRight("THREE", 25));
+  EXPECT_EQ(run().config.names.fromCanNames.count, 3);
+  EXPECT_EQ(run().config.names.fromCanNames.names[3], PadRight("THREE", 25));
 }
 
 TEST_F(ConfigTest, TwoWayNameChangeIsSwappedOnExport) {
   Prepare("EXPORT");
   Apply({"HANDLE=*jd , john doe", "HANDLE=bob,robert"});
-  EXPECT_EQ(run().nameFrom.names[1], PadRight("JOHN DOE", 25));
-  EXPECT_EQ(run().nameTo.names[1], PadRight("JD", 25));
-  EXPECT_EQ(run().nameFrom.names[2], PadRight("BOB", 25));
-  EXPECT_EQ(run().nameTo.names[2], PadRight("ROBERT", 25));
+  EXPECT_EQ(run().config.names.nameFrom.names[1], PadRight("JOHN DOE", 25));
+  EXPECT_EQ(run().config.names.nameTo.names[1], PadRight("JD", 25));
+  EXPECT_EQ(run().config.names.nameFrom.names[2], PadRight("BOB", 25));
+  EXPECT_EQ(run().config.names.nameTo.names[2], PadRight("ROBERT", 25));
 }
 
 TEST_F(ConfigTest, NameChangeWithoutCommaIsAFatalError) {
@@ -154,7 +154,7 @@ TEST_F(ConfigTest, NameChangeWithoutCommaIsAFatalError) {
 TEST_F(ConfigTest, RunCommandsEndBeforeTheNextLineIsRead) {
   std::vector<std::string> sysopSeen;
   host.commands.set_action([&](const std::string&) {
-    sysopSeen.push_back(run().settings.localSysop);
+    sysopSeen.push_back(run().config.settings.localSysop);
     return 1;  // the result is not looked at
   });
   WriteConfig({"RUN=first", kSysops[0], "RUN=second > out.txt", kSysops[1]});
@@ -185,16 +185,16 @@ TEST_F(ConfigTest, SuperLogOpensAtOnceWithItsThreeLines) {
                        "\r\n  VELT.EXE MessageLog opened 01-26-1993 10:30:00 "
                        "during IMPORT MYHUB\r\n\r\n";
   EXPECT_EQ(seen, opened);
-  EXPECT_EQ(run().settings.superLog, "ALL.LOG");
-  ASSERT_NE(run().superLogFile, nullptr);
-  EXPECT_EQ(run().superLogFile->name(), "ALL.LOG");
-  EXPECT_EQ(run().activityText, "");
+  EXPECT_EQ(run().config.settings.superLog, "ALL.LOG");
+  ASSERT_NE(run().superLog.file, nullptr);
+  EXPECT_EQ(run().superLog.file->name(), "ALL.LOG");
+  EXPECT_EQ(run().core.trap.activityText, "");
 }
 
 TEST_F(ConfigTest, ASecondSuperLogLineMovesTheLog) {
   Apply({"SUPERLOG=ONE.LOG", "SUPERLOG=TWO.LOG"});
-  ASSERT_NE(run().superLogFile, nullptr);
-  EXPECT_EQ(run().superLogFile->name(), "TWO.LOG");
+  ASSERT_NE(run().superLog.file, nullptr);
+  EXPECT_EQ(run().superLog.file->name(), "TWO.LOG");
   EXPECT_EQ(host.ReadFile("ONE.LOG").size(), host.ReadFile("TWO.LOG").size());
 }
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "processor/console/colours.h"
+#include "processor/core/colours.h"
 #include "processor/run/config_test_support.h"
 
 namespace velt {
@@ -31,7 +31,7 @@ TEST_F(PauseTest, WithoutKeysLastsAboutNineSeconds) {
   EXPECT_NE(Screen().find(" 9 " + std::string(kPrompt)), std::string::npos);
   EXPECT_TRUE(host.Exists("MYHUB.REP"));
   EXPECT_EQ(Screen().find("KILLED!"), std::string::npos);
-  EXPECT_EQ(run().console.foreground(), kBrightWhite);
+  EXPECT_EQ(run().core.console.foreground(), kBrightWhite);
 }
 
 TEST_F(PauseTest, EscEndsTheRun) {

@@ -1,30 +1,23 @@
 #include "processor/run/startup.h"
 
-#include <exception>
-#include <new>
 #include <string>
 
 #include "common/fields.h"
 #include "common/numbers.h"
 #include "conftable/conference_entry.h"
-#include "platform/host.h"
-#include "processor/console/colours.h"
-#include "processor/console/error_trap.h"
-#include "processor/console/error_log.h"
-#include "processor/console/screen_layout.h"
-#include "processor/console/shared_file.h"
-#include "processor/run/host_config.h"
-#include "processor/run/run_end.h"
+#include "processor/core/colours.h"
+#include "processor/core/error_log.h"
+#include "processor/core/run_end.h"
+#include "processor/core/screen_layout.h"
+#include "processor/core/shared_file.h"
 #include "processor/run/run_state.h"
 
 namespace velt {
 
 namespace {
 
-constexpr int kInfoColumn = 45;
-
 std::string EnvValue(Run& run, const char* name) {
-  return run.host.env.Get(name).value_or("");
+  return run.core.host.env.Get(name).value_or("");
 }
 
 // The words of the command line: the text before the next blank, the rest
@@ -40,13 +33,13 @@ std::string NextWord(std::string& rest) {
 
 void ProbeScreenRows(Run& run) {
   for (int rows : {25, 43, 50}) {
-    if (!run.console.Window(1, rows)) {
-      run.console.Window(1, run.screenRows);
-      run.console.Colors(kLightGrey, kBlack);
-      run.console.Clear();
+    if (!run.core.console.Window(1, rows)) {
+      run.core.console.Window(1, run.core.screenRows);
+      run.core.console.Colors(kLightGrey, kBlack);
+      run.core.console.Clear();
       return;
     }
-    run.screenRows = rows;
+    run.core.screenRows = rows;
   }
 }
 
@@ -59,11 +52,11 @@ void SizeConferenceTable(Run& run) {
   }
   // The error trap is not armed yet, so the probe handles its own failures.
   std::unique_ptr<platform::File> f;
-  platform::Status st = run.host.files.Open(
+  platform::Status st = run.core.host.files.Open(
       run.confTableName, platform::Access::kReadWrite, true, &f);
   // The table is only ever read: one this user may not write still serves.
   if (st.code == platform::kAccessError)
-    st = run.host.files.Open(run.confTableName, platform::Access::kRead, false,
+    st = run.core.host.files.Open(run.confTableName, platform::Access::kRead, false,
                              &f);
   uint64_t length = 0;
   if (st.ok()) st = f->Length(&length);
@@ -72,12 +65,12 @@ void SizeConferenceTable(Run& run) {
     // Not absence but some other failure (a directory that is not there, a
     // drive that is not mapped): the table cannot be used, so say so now
     // rather than fail later on the first conference.
-    ShowBanner(run);
+    ShowBanner(run.core.console);
     ShowMissingTable(run);
   }
   if (length == 0) {
-    run.host.files.Remove(run.confTableName);
-    ShowBanner(run);
+    run.core.host.files.Remove(run.confTableName);
+    ShowBanner(run.core.console);
     ShowMissingTable(run);
   }
   run.confCount =
@@ -119,31 +112,30 @@ void ParseCommandLine(Run& run) {
   } else if (command == "TOP" || command == "SET") {
     run.cmdWord = command;
   } else {
-    ShowBanner(run);
+    ShowBanner(run.core.console);
     ShowUsage(run);
   }
   run.commandWords = command + " " + run.hostId + " " + first + " " + second;
 }
 
 void ShowCommandLine(Run& run) {
-  run.console.Colors(kLightGrey, kBlack);
-  ShowBanner(run);
-  run.console.Locate(7, 1);
-  run.console.PrintLine();
-  run.console.PrintLine("Commandline: " + run.commandWords);
-  run.console.PrintLine();
+  run.core.console.Colors(kLightGrey, kBlack);
+  ShowBanner(run.core.console);
+  run.core.console.Locate(7, 1);
+  run.core.console.PrintLine();
+  run.core.console.PrintLine("Commandline: " + run.commandWords);
+  run.core.console.PrintLine();
 }
 
 void FindHostConfiguration(Run& run) {
-  Console& c = run.console;
+  Console& c = run.core.console;
   c.Color(kLightGreen);
   c.Print("Looking for VELT= environment");
   run.cfgDir = EnvValue(run, "VELT");
   if (run.cfgDir.empty()) run.cfgDir = EnvValue(run, "KESTREL");
   if (run.cfgDir.empty()) run.cfgDir = ".\\";
   if (!common::EndsWithSeparator(run.cfgDir)) run.cfgDir += "\\";
-  c.Column(kInfoColumn);
-  c.PrintLine("[" + run.cfgDir + "]");
+  c.ShowInfoLine(run.cfgDir);
 
   c.Color(kLightGreen);
   c.Print("Reading " + run.hostId + " HOST Configuration  ");
@@ -151,20 +143,19 @@ void FindHostConfiguration(Run& run) {
       ".\\" + run.hostId + ".CFG", run.cfgDir + run.hostId + ".CFG",
       "KESTREL.CFG", run.cfgDir + "KESTREL.CFG"};
   for (const std::string& name : candidates) {
-    if (FileExists(run, name)) {
+    if (FileExists(run.core, name)) {
       run.cfgFile = name;
-      c.Column(kInfoColumn);
-      c.PrintLine("[" + run.cfgFile + "]");
+      c.ShowInfoLine(run.cfgFile);
       return;
     }
   }
-  ShowAndLog(run, run.hostId + ".CFG file does not exist!  Aborted!",
+  ShowAndLog(run.core, run.hostId + ".CFG file does not exist!  Aborted!",
              kLightRed);
   throw RunEnd{0};
 }
 
 void ShowUsage(Run& run) {
-  Console& c = run.console;
+  Console& c = run.core.console;
   c.Window(1, 25);
   c.Locate(7, 1);
   c.Color(kGreen);
@@ -179,9 +170,9 @@ void ShowUsage(Run& run) {
 }
 
 void ShowMissingTable(Run& run) {
-  Console& c = run.console;
+  Console& c = run.core.console;
   c.Colors(kBlack, kLightGrey);
-  c.Window(6, run.screenRows);
+  c.Window(6, run.core.screenRows);
   c.Clear();
   c.Locate(8, 8);
   c.Print("WARNING!  Could not find .\\VELTCONF file or VELTCONF= environment!");
@@ -191,47 +182,17 @@ void ShowMissingTable(Run& run) {
   throw RunEnd{0};
 }
 
-namespace {
-
-// A failure the operations did not expect still ends the run the orderly
-// way, with its message, the logs and exit code 0.
-int EndAfterUnexpectedFailure(Run& run, int code) {
-  try {
-    FatalExit(run, code);
-  } catch (const RunEnd& end) {
-    run.host.screen.Flush();
-    return end.exitCode;
-  } catch (...) {
-  }
-  return 0;
-}
-
-}  // namespace
-
-int RunVelt(platform::Host& host, std::string_view commandTail) {
-  Run run(host);
-  try {
-    ProbeScreenRows(run);
-    SizeConferenceTable(run);
-    run.cmdLine = common::Upper(common::TrimLeft(commandTail));
-    size_t tables = static_cast<size_t>(run.confCount) + 1;
-    run.confMap.assign(tables, -1);
-    run.confTagIdx.assign(tables, 0);
-    run.confFlags.assign(tables, 0);
-    ParseCommandLine(run);
-    ShowCommandLine(run);
-    FindHostConfiguration(run);
-    ReadHostConfiguration(run);
-  } catch (const RunEnd& end) {
-    host.screen.Flush();
-    return end.exitCode;
-  } catch (const std::bad_alloc&) {
-    return EndAfterUnexpectedFailure(run, platform::kOutOfMemory);
-  } catch (const std::exception&) {
-    return EndAfterUnexpectedFailure(run, platform::kInvalidArgument);
-  }
-  host.screen.Flush();
-  return 0;
+void StartUp(Run& run, std::string_view commandTail) {
+  ProbeScreenRows(run);
+  SizeConferenceTable(run);
+  run.cmdLine = common::Upper(common::TrimLeft(commandTail));
+  size_t tables = static_cast<size_t>(run.confCount) + 1;
+  run.config.maps.confMap.assign(tables, -1);
+  run.config.maps.confTagIdx.assign(tables, 0);
+  run.config.maps.confFlags.assign(tables, 0);
+  ParseCommandLine(run);
+  ShowCommandLine(run);
+  FindHostConfiguration(run);
 }
 
 }  // namespace velt

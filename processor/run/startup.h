@@ -1,22 +1,17 @@
 // Start-up of the mail processor: screen rows, conference table, command
-// line, banner and the host configuration file; then the hand-over.
+// line, banner and the search for the host configuration file.
 #pragma once
 
 #include <string_view>
-
-namespace platform {
-struct Host;
-}
 
 namespace velt {
 
 struct Run;
 
-// The whole run for one command tail ("EXPORT MYHUB"). Always returns 0,
-// the exit code of every run.
-int RunVelt(platform::Host& host, std::string_view commandTail);
+// Every step of start-up, in order, for one command tail.
+void StartUp(Run& run, std::string_view commandTail);
 
-// The steps, in the order RunVelt takes them.
+// The steps, in the order StartUp takes them.
 void ProbeScreenRows(Run& run);
 void SizeConferenceTable(Run& run);
 void ParseCommandLine(Run& run);

@@ -1,11 +1,12 @@
 #include "processor/run/startup.h"
+#include "processor/run/run_velt.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "processor/run/run_end.h"
-#include "processor/testing/test_host.h"
+#include "processor/core/run_end.h"
+#include "processor/run/testing/test_run.h"
 
 namespace velt {
 namespace {
@@ -43,7 +44,7 @@ TEST(ParseCommandLine, Table) {
       {"EXPORT  MYHOST", false, "EXPORT", "", -1, 0, -1, -1},
   };
   for (const CommandCase& c : cases) {
-    testing::TestHost t;
+    testing::TestRun t;
     velt::Run& run = t.run();
     run.cmdLine = c.tail;
     bool ended = false;
@@ -68,7 +69,7 @@ TEST(ParseCommandLine, Table) {
 }
 
 TEST(ParseCommandLine, LowerCaseIsUpperCasedBeforeParsing) {
-  testing::TestHost t;
+  testing::TestRun t;
   t.WriteFile("VELTCONF", std::string(80, ' '));
   RunVelt(t.host(), "  export myhost");
   EXPECT_NE(t.screen.RowText(8).find("Commandline: EXPORT MYHOST . ."),
@@ -82,20 +83,20 @@ TEST(ProbeScreenRows, LargestOf25_43_50ThatFits) {
       {60, 50, false},
   };
   for (const Case& c : cases) {
-    testing::TestHost t(c.rows);
+    testing::TestRun t(c.rows);
     t.screen.MoveTo(3, 1);
     t.screen.Write("old text");
     velt::Run& run = t.run();
-    run.screenRows = 25;
+    run.core.screenRows = 25;
     ProbeScreenRows(run);
-    EXPECT_EQ(run.screenRows, c.expected) << c.rows;
+    EXPECT_EQ(run.core.screenRows, c.expected) << c.rows;
     EXPECT_EQ(t.screen.TextAt(3, 1, 8) == "old text", !c.cleared) << c.rows;
     EXPECT_EQ(t.screen.WindowBottom(), c.expected) << c.rows;
   }
 }
 
 TEST(SizeConferenceTable, CountFromLengthAndMissingTable) {
-  testing::TestHost t;
+  testing::TestRun t;
   t.WriteFile("VELTCONF", std::string(240, ' '));
   SizeConferenceTable(t.run());
   EXPECT_EQ(t.run().confCount, 3);
@@ -108,7 +109,7 @@ TEST(SizeConferenceTable, CountFromLengthAndMissingTable) {
 }
 
 TEST(SizeConferenceTable, EnvironmentNamesFileOrDirectory) {
-  testing::TestHost t;
+  testing::TestRun t;
   t.WriteFile("BBS/VELTCONF", std::string(160, ' '));
   t.env.Set("VELTCONF", "BBS\\");
   velt::Run& run = t.NewRun();
@@ -121,7 +122,7 @@ TEST(SizeConferenceTable, EnvironmentNamesFileOrDirectory) {
 }
 
 TEST(FindHostConfiguration, CandidatesInOrderAndMissingFile) {
-  testing::TestHost t;
+  testing::TestRun t;
   t.WriteFile("CFGDIR/KESTREL.CFG", "SYSOP=X\r\n");
   t.env.Set("KESTREL", "CFGDIR");
   velt::Run& run = t.NewRun();
@@ -146,7 +147,7 @@ TEST(FindHostConfiguration, CandidatesInOrderAndMissingFile) {
 }
 
 TEST(RunVelt, UnexpectedFailureEndsThroughTheFatalExit) {
-  testing::TestHost t;
+  testing::TestRun t;
   t.WriteFile("VELTCONF", std::string(77, ' ') + "x\r\n");
   t.WriteFile("MYHUB.CFG", "RUN=something\r\n");
   t.commands.set_action([](const std::string&) -> int {

@@ -5,7 +5,7 @@
 
 #include "common/fields.h"
 #include "processor/run/host_config.h"
-#include "processor/run/identity.h"
+#include "processor/core/identity.h"
 #include "processor/run/run_state.h"
 
 namespace velt {
@@ -20,8 +20,8 @@ void FinishList(const Run& run, std::array<std::string, 10>& tags) {
       tags[i] = tags[0];
       continue;
     }
-    std::string line = run.tagPrefix + tags[i];
-    if (run.settings.tagMode == 2) line += " " + std::string(kVtagBracket);
+    std::string line = run.config.tagPrefix + tags[i];
+    if (run.config.settings.tagMode == 2) line += " " + std::string(kVtagBracket);
     if (line.size() > kTagLineWidth) line.resize(kTagLineWidth);
     tags[i] = line;
   }
@@ -30,18 +30,18 @@ void FinishList(const Run& run, std::array<std::string, 10>& tags) {
 }  // namespace
 
 void SetTagStyle(Run& run, std::string_view value) {
-  run.settings.tagMode = YesNo(value);
-  if (run.settings.tagMode == 0) run.tagPrefix = kShortTagPrefix;
-  if (run.settings.tagMode == 1) run.tagPrefix = kLongTagPrefix;
+  run.config.settings.tagMode = YesNo(value);
+  if (run.config.settings.tagMode == 0) run.config.tagPrefix = kShortTagPrefix;
+  if (run.config.settings.tagMode == 1) run.config.tagPrefix = kLongTagPrefix;
   if (common::Upper(value) == "ORIGIN") {
-    run.tagPrefix = " * ORIGIN:";
-    run.settings.tagMode = 2;
+    run.config.tagPrefix = " * ORIGIN:";
+    run.config.settings.tagMode = 2;
   }
 }
 
 void FinishTagLines(Run& run) {
-  FinishList(run, run.settings.localTags);
-  FinishList(run, run.settings.hostTags);
+  FinishList(run, run.config.settings.localTags);
+  FinishList(run, run.config.settings.hostTags);
 }
 
 }  // namespace velt

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/real_host.h"
-#include "processor/run/startup.h"
+#include "processor/run/run_velt.h"
 
 int main(int argc, char** argv) {
   std::string tail;

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "platform/files.h"
-#include "processor/console/colours.h"
-#include "processor/console/error_log.h"
-#include "processor/console/shared_file.h"
+#include "processor/core/colours.h"
+#include "processor/core/error_log.h"
+#include "processor/core/shared_file.h"
 #include "processor/run/run_state.h"
 
 namespace velt {
@@ -23,44 +23,43 @@ constexpr const char* kCurrentDir = ".\\";
 platform::Status TryCreateAndDelete(Run& run, const std::string& name) {
   std::unique_ptr<platform::File> f;
   platform::Status st =
-      run.host.files.Open(name, platform::Access::kReadWrite, true, &f);
+      run.core.host.files.Open(name, platform::Access::kReadWrite, true, &f);
   if (!st.ok()) return st;
   f.reset();
-  return run.host.files.Remove(name);
+  return run.core.host.files.Remove(name);
 }
 
 void WorkDirFromEnvironment(Run& run) {
   std::string dir = kCurrentDir;
   // Later variables win: QWORKDIR over TEMP over TMP.
   for (const char* var : {"TMP", "TEMP", "QWORKDIR"}) {
-    std::optional<std::string> v = run.host.env.Get(var);
+    std::optional<std::string> v = run.core.host.env.Get(var);
     if (v && !v->empty()) dir = *v;
   }
-  run.settings.workDir = dir;
-  run.console.Color(kLightGreen);
-  run.console.Print("Set working dir by environ");
-  run.console.Column(45);
-  run.console.PrintLine("[" + dir + "]");
-  run.console.Color(kGreen);
+  run.config.settings.workDir = dir;
+  run.core.console.Color(kLightGreen);
+  run.core.console.Print("Set working dir by environ");
+  run.core.console.ShowInfoLine(dir);
+  run.core.console.Color(kGreen);
 }
 
 }  // namespace
 
 void SettleWorkDirectory(Run& run) {
-  std::string& dir = run.settings.workDir;
+  std::string& dir = run.config.settings.workDir;
   if (dir.empty()) WorkDirFromEnvironment(run);
   if (!common::EndsWithSeparator(dir)) dir += '\\';
 
-  std::string probe = dir + run.settings.compressLog;
+  std::string probe = dir + run.config.settings.compressLog;
   if (TryCreateAndDelete(run, probe).ok()) return;
   if (dir == kCurrentDir || dir == "./") {
     // Nowhere left to fall back to: the error trap decides.
-    SharedFile::Open(run, probe, platform::Access::kReadWrite, true).reset();
-    DeleteFile(run, probe);
+    SharedFile::Open(run.core, probe, platform::Access::kReadWrite, true).reset();
+    DeleteFile(run.core, probe);
     return;
   }
   dir = kCurrentDir;
-  ShowAndLog(run,
+  ShowAndLog(run.core,
              "WARNING: Workdir does not exist -- will use current instead.",
              kYellow);
 }

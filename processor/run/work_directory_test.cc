@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "processor/console/colours.h"
+#include "processor/core/colours.h"
 #include "processor/run/config_test_support.h"
 
 namespace velt {
@@ -18,7 +18,7 @@ class WorkDirTest : public ConfigTest {
   }
   std::string Settle() {
     SettleWorkDirectory(run());
-    return run().settings.workDir;
+    return run().config.settings.workDir;
   }
 };
 
@@ -46,7 +46,7 @@ TEST_F(WorkDirTest, EnvironmentOrder) {
     if (c.temp) t.host.env.Set("TEMP", c.temp);
     if (c.qworkdir) t.host.env.Set("QWORKDIR", c.qworkdir);
     SettleWorkDirectory(t.run());
-    EXPECT_EQ(t.run().settings.workDir, c.want) << c.want;
+    EXPECT_EQ(t.run().config.settings.workDir, c.want) << c.want;
   }
 }
 
@@ -56,7 +56,7 @@ TEST_F(WorkDirTest, EnvironmentChoiceIsShown) {
   EXPECT_EQ(host.screen.RowText(1).substr(0, 26), "Set working dir by environ");
   EXPECT_EQ(host.screen.TextAt(1, 45, 4), "[T2]");
   EXPECT_EQ(host.screen.CellAt(1, 1).attr, kLightGreen);
-  EXPECT_EQ(run().console.foreground(), kGreen);
+  EXPECT_EQ(run().core.console.foreground(), kGreen);
 }
 
 TEST_F(WorkDirTest, TheTestFileIsDeletedOlderOneIncluded) {

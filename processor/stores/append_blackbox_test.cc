@@ -72,7 +72,7 @@ TEST(AppendProcesses, HeaderHeldByAnotherProcessMakesTheAppendWait) {
   TempDir dir;
   dir.Write("BASE", BaseHeaderBytes(0, 0, 0));
   dir.Write("BASE.ndx", std::string(400, '\0'));
-  LockHolder holder(dir.path() + "BASE", 3000);
+  LockHolder holder(dir / "BASE", 3000);
   ASSERT_TRUE(holder.locked());
   auto start = std::chrono::steady_clock::now();
   ProgramResult r =
@@ -93,7 +93,7 @@ TEST(AppendProcesses, LockFieldClearedByItsHolderIsWaitedFor) {
   dir.Write("BASE.ndx", std::string(400, '\0'));
   std::thread clearer([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-    std::fstream f(dir.path() + "BASE",
+    std::fstream f(dir / "BASE",
                    std::ios::in | std::ios::out | std::ios::binary);
     f.seekp(16);
     f.write("      ", 6);

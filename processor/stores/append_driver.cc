@@ -12,8 +12,8 @@
 
 #include "common/numbers.h"
 #include "platform/real_host.h"
-#include "processor/run/run_end.h"
-#include "processor/run/run_state.h"
+#include "processor/core/run_end.h"
+#include "processor/core/core.h"
 #include "processor/stores/message_base_writer.h"
 
 int main(int argc, char** argv) {
@@ -29,27 +29,20 @@ int main(int argc, char** argv) {
       std::string(argv[4]) == "SLOW" ? velt::kSlowMode : velt::kFastMode;
   platform::RealHost real;
   platform::Host host = real.host();
-  velt::Run run(host);
+  velt::Core core(host);
+  velt::MessageBaseWriter writer(core);
   try {
     for (int i = 1; i <= count; ++i) {
       std::vector<std::string> blocks{sender + " message " + std::to_string(i) +
                                       "\xE3"};
-      velt::MessageToStore m;
-      m.subject = sender + " " + std::to_string(i);
-      m.addressee = "ALL";
-      m.sender = sender;
-      m.blocks = blocks;
-      m.basePath = base;
-      m.status = " ";
-      m.echoFlag = "E";
-      m.originMarker = "@";
-      m.lockMode = mode;
-      double n = velt::AppendMessage(run, m);
+      velt::MessageToStore m = velt::NetworkMessage(
+          base, sender, "ALL", sender + " " + std::to_string(i), blocks, mode);
+      double n = writer.Append(m);
       host.streams.Out("stored" + common::NumberText(n) + "\n");
     }
   } catch (const velt::RunEnd&) {
     host.streams.Out("run ended\n");
   }
-  velt::CloseMessageBase(run);
+  writer.Close();
   return 0;
 }

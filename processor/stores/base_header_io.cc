@@ -1,8 +1,7 @@
 #include "processor/stores/base_header_io.h"
 
-#include "processor/console/shared_file.h"
-#include "processor/run/run_state.h"
-#include "processor/stores/mbf_field.h"
+#include "processor/core/shared_file.h"
+#include "processor/core/core.h"
 
 namespace velt {
 
@@ -13,10 +12,10 @@ bool ReadBaseHeader(SharedFile& base, MessageBaseHeader* header) {
   return true;
 }
 
-void WriteBaseHeader(Run& run, SharedFile& base,
+void WriteBaseHeader(Core& core, SharedFile& base,
                      const MessageBaseHeader& header) {
   BaseRecordBytes rec{};
-  if (!EncodeMessageBaseHeader(header, rec)) TrapOverflow(run);
+  if (!EncodeMessageBaseHeader(header, rec)) core.trap.Fail(platform::kOverflow);
   base.WriteRecord(1, rec);
 }
 
@@ -24,18 +23,18 @@ void LockHeader(SharedFile& base) { base.Lock(0, kBaseRecordSize); }
 
 void UnlockHeader(SharedFile& base) { base.Unlock(0, kBaseRecordSize); }
 
-bool UpdateBaseHeader(Run& run, SharedFile& base,
+bool UpdateBaseHeader(Core& core, SharedFile& base,
                       const std::function<void(MessageBaseHeader&)>& change) {
   LockHeader(base);
   MessageBaseHeader header;
   bool whole;
   do {
-    run.lockRetried = 0;
+    core.trap.lockRetried = 0;
     whole = ReadBaseHeader(base, &header);
-  } while (whole && run.lockRetried != 0);
+  } while (whole && core.trap.lockRetried != 0);
   if (whole) {
     change(header);
-    WriteBaseHeader(run, base, header);
+    WriteBaseHeader(core, base, header);
   }
   UnlockHeader(base);
   return whole;

@@ -9,14 +9,14 @@
 
 namespace velt {
 
-struct Run;
+struct Core;
 class SharedFile;
 
 // The header record; false when the base is too short to hold one.
 bool ReadBaseHeader(SharedFile& base, MessageBaseHeader* header);
 
 // Writes the header record; a number MBF cannot hold ends the run (code 6).
-void WriteBaseHeader(Run& run, SharedFile& base,
+void WriteBaseHeader(Core& core, SharedFile& base,
                      const MessageBaseHeader& header);
 
 // The header record's range lock. Another process's lock makes LockHeader
@@ -32,7 +32,7 @@ void UnlockHeader(SharedFile& base);
 // range lock. A read that had to be retried (lockRetried) is done again so
 // that the change always works on what is in the file now. False (nothing
 // written) when the base is too short to hold a header.
-bool UpdateBaseHeader(Run& run, SharedFile& base,
+bool UpdateBaseHeader(Core& core, SharedFile& base,
                       const std::function<void(MessageBaseHeader&)>& change);
 
 }  // namespace velt

@@ -12,7 +12,7 @@
 
 namespace velt {
 
-struct Run;
+struct Core;
 class SharedFile;
 
 inline constexpr int kLockTries = 30;
@@ -23,10 +23,10 @@ inline constexpr int kLockTries = 30;
 // the screen and "Forced Messagebase Open: " + path in the error log.
 // Returns the header as it stood before "LOCKED" was written, or false when
 // the base is too short to hold a header (nothing is written then).
-bool TakeBaseLock(Run& run, SharedFile& base, const std::string& path,
+bool TakeBaseLock(Core& core, SharedFile& base, const std::string& path,
                   MessageBaseHeader* header);
 
 // Clears the lock field and commits the index, then the base.
-void ReleaseBaseLock(Run& run, SharedFile& base, SharedFile& index);
+void ReleaseBaseLock(Core& core, SharedFile& base, SharedFile& index);
 
 }  // namespace velt

@@ -18,19 +18,16 @@ using testing::TestHost;
 using testing::WriteBase;
 
 MessageToStore Message(int16_t mode, const std::vector<std::string>& blocks) {
-  MessageToStore m;
-  m.subject = "Hello";
-  m.addressee = "ALL";
-  m.sender = "SYSOP";
-  m.blocks = blocks;
-  m.basePath = "MSGS\\MAIN";
+  MessageToStore m =
+      NetworkMessage("MSGS\\MAIN", "SYSOP", "ALL", "Hello", blocks, mode);
   m.date = "01-20-93";
   m.time = "09:15";
-  m.status = " ";
-  m.echoFlag = "E";
-  m.originMarker = "@";
-  m.lockMode = mode;
   return m;
+}
+
+double AppendMessage(Core& core, MessageToStore& m) {
+  MessageBaseWriter writer(core);
+  return writer.Append(m);
 }
 
 TEST(BaseLock, SlowModeLeavesTheFieldFreeAfterTheAppend) {
@@ -38,7 +35,7 @@ TEST(BaseLock, SlowModeLeavesTheFieldFreeAfterTheAppend) {
   WriteBase(t, "MSGS/MAIN", 4, 1, 100, "      ", 4);
   std::vector<std::string> blocks{"text"};
   MessageToStore m = Message(kSlowMode, blocks);
-  EXPECT_EQ(AppendMessage(t.run(), m), 5);
+  EXPECT_EQ(AppendMessage(t.core(), m), 5);
   EXPECT_EQ(t.ReadFile("MSGS/MAIN").substr(0, 128),
             BaseHeaderBytes(5, 1, 5, "      "));
   EXPECT_EQ(t.clock.elapsedMs(), 0);  // a free base is taken at once
@@ -50,7 +47,7 @@ TEST(BaseLock, StaleLockIsForcedAfterThirtyTries) {
   WriteBase(t, "MSGS/MAIN", 4, 1, 100, "LOCKED", 4);
   std::vector<std::string> blocks{"text"};
   MessageToStore m = Message(kSlowMode, blocks);
-  EXPECT_EQ(AppendMessage(t.run(), m), 5);
+  EXPECT_EQ(AppendMessage(t.core(), m), 5);
 
   EXPECT_EQ(t.ReadFile("MSGS/MAIN").substr(0, 128),
             BaseHeaderBytes(5, 1, 5, "      "));
@@ -86,7 +83,7 @@ TEST(BaseLock, FastModeIgnoresTheLockField) {
   WriteBase(t, "MSGS/MAIN", 4, 1, 100, "LOCKED", 4);
   std::vector<std::string> blocks{"text"};
   MessageToStore m = Message(kFastMode, blocks);
-  EXPECT_EQ(AppendMessage(t.run(), m), 5);
+  EXPECT_EQ(AppendMessage(t.core(), m), 5);
   EXPECT_EQ(t.ReadFile("MSGS/MAIN").substr(0, 128),
             BaseHeaderBytes(5, 1, 5, "LOCKED"));
   EXPECT_EQ(t.clock.elapsedMs(), 0);
@@ -118,12 +115,12 @@ TEST(BaseLock, ConflictsOnTheHeaderAreRetriedWithoutCountingTwice) {
     t.files().FailAfter(c.op, "MAIN", c.skip, platform::kSharingConflict, 1);
     std::vector<std::string> blocks{"text"};
     MessageToStore m = Message(kSlowMode, blocks);
-    EXPECT_EQ(AppendMessage(t.run(), m), 5) << c.what;
+    EXPECT_EQ(AppendMessage(t.core(), m), 5) << c.what;
     EXPECT_EQ(t.ReadFile("MSGS/MAIN").substr(0, 128),
               BaseHeaderBytes(5, 1, 5, "      "))
         << c.what;
     EXPECT_EQ(t.ReadFile("MSGS/MAIN").size(), 3u * 128) << c.what;
-    EXPECT_EQ(t.run().lockRetryCount, 1) << c.what;
+    EXPECT_EQ(t.core().trap.lockRetryCount, 1) << c.what;
     EXPECT_NE(t.screen.History().find("DOSLOCK 1"), std::string::npos)
         << c.what;
   }
@@ -139,7 +136,7 @@ TEST(BaseLock, WritesComeInTheFixedOrder) {
   std::vector<std::string> blocks{"text"};
   MessageToStore m = Message(kSlowMode, blocks);
   t.files().ClearCalls();
-  ASSERT_EQ(AppendMessage(t.run(), m), 5);
+  ASSERT_EQ(AppendMessage(t.core(), m), 5);
   std::vector<std::string> seen;
   for (const auto& call : t.files().calls()) {
     const char* op = call.op == FileOp::kWrite    ? "write"

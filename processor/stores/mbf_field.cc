@@ -4,8 +4,6 @@
 #include <array>
 
 #include "common/mbf.h"
-#include "platform/files.h"
-#include "processor/console/error_trap.h"
 
 namespace velt {
 
@@ -18,13 +16,6 @@ bool PutMbfField(std::span<uint8_t> rec, size_t offset, double value) {
   if (!common::ToMbf(value, &bytes)) return false;
   std::copy(bytes.begin(), bytes.end(), rec.begin() + offset);
   return true;
-}
-
-void TrapOverflow(Run& run) {
-  // The trap ends the run for every code but 70 and 76; should it ever
-  // come back, end it here all the same.
-  HandleFailure(run, platform::Status::Fail(platform::kOverflow), 0);
-  FatalExit(run, platform::kOverflow);
 }
 
 }  // namespace velt

@@ -7,17 +7,11 @@
 
 namespace velt {
 
-struct Run;
-
 // The value of the four MBF bytes at rec[offset].
 double GetMbfField(std::span<const uint8_t> rec, size_t offset);
 
 // Writes `value` as MBF at rec[offset]; false (nothing written) when it is
 // too large for MBF.
 bool PutMbfField(std::span<uint8_t> rec, size_t offset, double value);
-
-// A record number or count that MBF cannot hold: numeric overflow, failure
-// code 6, through the error trap (which ends the run).
-[[noreturn]] void TrapOverflow(Run& run);
 
 }  // namespace velt

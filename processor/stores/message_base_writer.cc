@@ -4,15 +4,14 @@
 
 #include "common/fields.h"
 #include "common/numbers.h"
-#include "processor/console/colours.h"
-#include "processor/console/error_log.h"
-#include "processor/console/error_trap.h"
-#include "processor/console/shared_file.h"
-#include "processor/run/run_state.h"
+#include "processor/core/colours.h"
+#include "processor/core/error_log.h"
+#include "processor/core/error_trap.h"
+#include "processor/core/shared_file.h"
+#include "processor/core/core.h"
 #include "processor/stores/base_header_io.h"
 #include "processor/stores/base_lock.h"
 #include "processor/stores/index_entry.h"
-#include "processor/stores/mbf_field.h"
 #include "processor/stores/message_header.h"
 
 namespace velt {
@@ -43,7 +42,27 @@ char StoredStatus(const std::string& status) {
 
 }  // namespace
 
-MessageBaseWriter::MessageBaseWriter(Run& run) : run_(run) {}
+MessageToStore NetworkMessage(std::string basePath, std::string sender,
+                              std::string addressee, std::string subject,
+                              std::span<const std::string> blocks,
+                              int16_t lockMode) {
+  MessageToStore m;
+  m.subject = std::move(subject);
+  m.addressee = std::move(addressee);
+  m.sender = std::move(sender);
+  m.blocks = blocks;
+  m.basePath = std::move(basePath);
+  m.status = " ";
+  m.echoFlag = "E";
+  m.originMarker = "@";
+  m.lockMode = lockMode;
+  return m;
+}
+
+MessageBaseWriter::MessageBaseWriter(Core& core)
+    : core_(core),
+      closeOnFatalExit_(
+          core.trap.AddExitDuty(ExitStage::kOpenFiles, [this] { Close(); })) {}
 
 MessageBaseWriter::~MessageBaseWriter() = default;
 
@@ -55,17 +74,17 @@ void MessageBaseWriter::Close() {
 
 bool MessageBaseWriter::Open(const std::string& path) {
   for (const std::string& name : {path, path + ".ndx"}) {
-    if (!FileExists(run_, name)) {
-      ShowAndLog(run_, "MessageBase Missing: " + name, kYellow);
+    if (!FileExists(core_, name)) {
+      ShowAndLog(core_, "MessageBase Missing: " + name, kYellow);
       return false;
     }
   }
-  base_ = SharedFile::Open(run_, path, platform::Access::kReadWrite, false);
-  index_ = SharedFile::Open(run_, path + ".ndx", platform::Access::kReadWrite,
+  base_ = SharedFile::Open(core_, path, platform::Access::kReadWrite, false);
+  index_ = SharedFile::Open(core_, path + ".ndx", platform::Access::kReadWrite,
                             false);
   if (!base_ || !index_) {
     Close();
-    ShowAndLog(run_, "MessageBase Missing: " + path, kYellow);
+    ShowAndLog(core_, "MessageBase Missing: " + path, kYellow);
     return false;
   }
   path_ = path;
@@ -73,46 +92,43 @@ bool MessageBaseWriter::Open(const std::string& path) {
 }
 
 void MessageBaseWriter::ShowAlarm(const std::string& text) {
-  int old = run_.console.foreground();
-  run_.console.Column(2);
-  run_.console.Color(kLightRed + kBlink);
-  run_.console.Print(text);
-  run_.console.Color(old);
+  core_.console.ShowAt(2, kLightRed + kBlink, text);
 }
 
-double MessageBaseWriter::Append(MessageToStore& m) {
+void MessageBaseWriter::CheckMessage(MessageToStore& m) {
   // Control characters would break the board's subject display.
   for (char& c : m.subject)
     if (static_cast<unsigned char>(c) < ' ') c = '.';
-  if (m.blocks.size() > kMaxTextBlocks) {
-    HandleFailure(run_, platform::Status::Fail(platform::kInvalidArgument), 0);
-    FatalExit(run_, platform::kInvalidArgument);
-  }
+  if (m.blocks.size() > kMaxTextBlocks)
+    core_.trap.Fail(platform::kInvalidArgument);
+}
 
-  // The open-base cache.
-  std::string path = common::Trim(m.basePath);
-  if (!base_ || path != path_) {
-    Close();
-    if (!Open(path)) return -1;
-  }
+bool MessageBaseWriter::OpenBase(const std::string& path) {
+  if (base_ && path == path_) return true;
+  Close();
+  return Open(path);
+}
 
-  // Lock (SLOW) or just read the header (FAST).
-  bool locking = m.lockMode < kFastMode;
-  MessageBaseHeader header;
-  bool whole = locking ? TakeBaseLock(run_, *base_, path, &header)
-                       : ReadBaseHeader(*base_, &header);
+bool MessageBaseWriter::ReadOrLockHeader(bool locking, const std::string& path,
+                                         MessageBaseHeader* header) {
+  bool whole = locking ? TakeBaseLock(core_, *base_, path, header)
+                       : ReadBaseHeader(*base_, header);
   if (!whole) {
-    ShowAndLog(run_, "MessageBase Missing: " + path, kYellow);
+    ShowAndLog(core_, "MessageBase Missing: " + path, kYellow);
     Close();
-    return -1;
   }
+  return whole;
+}
 
+bool MessageBaseWriter::Place(const MessageBaseHeader& header,
+                              const MessageToStore& m, bool locking,
+                              const std::string& path, Placement* at) {
   // The new message goes to the end of the file. A torn last record is
   // kept: the message starts after it, never over it.
   uint64_t baseLength = base_->Length();
-  int64_t next = static_cast<int64_t>((baseLength + kBaseRecordSize - 1) /
-                                      kBaseRecordSize) +
-                 1;
+  at->record = static_cast<int64_t>((baseLength + kBaseRecordSize - 1) /
+                                    kBaseRecordSize) +
+               1;
 
   // Message numbers are whole; a damaged header may hold a fraction, which
   // would give the new message a number that reads back as another.
@@ -122,37 +138,41 @@ double MessageBaseWriter::Append(MessageToStore& m) {
 
   // Full when the index has no entry left for the next number.
   double entries = static_cast<double>(index_->Length() / kIndexEntrySize);
-  double number = highest + 1;
-  if (number >= lowest + entries || number > kLastExactNumber ||
-      next + static_cast<int64_t>(m.blocks.size()) > kLastExactRecord) {
+  at->number = highest + 1;
+  if (at->number >= lowest + entries || at->number > kLastExactNumber ||
+      at->record + static_cast<int64_t>(m.blocks.size()) > kLastExactRecord) {
     // The lock field stays "LOCKED" so that every node stops writing here
     // until the sysop has made room.
-    AppendErrorLog(run_, "MessageBase MAX: " + path + " (LOCKING it)");
+    AppendErrorLog(core_, "MessageBase MAX: " + path + " (LOCKING it)");
     ShowAlarm("MessageBase cannot take any more messages!");
     Close();
-    return -1;
+    return false;
   }
 
   // The index entry; a header whose numbers point outside the index is
   // damaged, and writing there would corrupt the file. So is one with a
   // negative number: the new message could even be numbered -1, which
   // reads as a refusal.
-  int64_t slot = common::RoundHalfEven(highest - lowest + 2);
-  if (slot < 1 || slot > static_cast<int64_t>(entries) || highest < 0 ||
-      lowest < 0) {
-    if (locking) ReleaseBaseLock(run_, *base_, *index_);
-    ShowAndLog(run_, "MessageBase Damaged: " + path, kYellow);
+  at->slot = common::RoundHalfEven(highest - lowest + 2);
+  if (at->slot < 1 || at->slot > static_cast<int64_t>(entries) ||
+      highest < 0 || lowest < 0) {
+    if (locking) ReleaseBaseLock(core_, *base_, *index_);
+    ShowAndLog(core_, "MessageBase Damaged: " + path, kYellow);
     Close();
-    return -1;
+    return false;
   }
+  return true;
+}
 
+void MessageBaseWriter::WriteMessageRecords(MessageToStore& m,
+                                            const Placement& at) {
   // Header record and text blocks, written as one piece.
-  platform::DateTime now = run_.host.clock.Now();
+  platform::DateTime now = core_.host.clock.Now();
   if (Blank(m.date)) m.date = platform::ShortDateText(now);
   if (Blank(m.time)) m.time = platform::TimeText(now);
   MessageHeader mh;
   mh.Status = StoredStatus(m.status);
-  mh.MsgNumber = number;
+  mh.MsgNumber = at.number;
   mh.RefNumber = 0;
   mh.RecordCount = static_cast<uint8_t>(m.blocks.size() + 1);
   mh.Date = m.date;
@@ -167,39 +187,48 @@ double MessageBaseWriter::Append(MessageToStore& m) {
   std::vector<uint8_t> records((m.blocks.size() + 1) * kBaseRecordSize);
   std::span<uint8_t> all(records);
   if (!EncodeMessageHeader(mh, all.first<kBaseRecordSize>()))
-    TrapOverflow(run_);
+    core_.trap.Fail(platform::kOverflow);
   for (size_t i = 0; i < m.blocks.size(); ++i)
     common::PutField(all, (i + 1) * kBaseRecordSize, kBaseRecordSize,
                      m.blocks[i]);
-  base_->WriteAt(static_cast<uint64_t>(next - 1) * kBaseRecordSize,
+  base_->WriteAt(static_cast<uint64_t>(at.record - 1) * kBaseRecordSize,
                  std::span<const uint8_t>(records));
+}
 
+void MessageBaseWriter::WriteIndexEntry(const Placement& at) {
   // The index entry points at the header record.
   std::array<uint8_t, kIndexEntrySize> entry{};
-  if (!EncodeIndexEntry(IndexEntry{static_cast<double>(next)}, entry))
-    TrapOverflow(run_);
-  index_->WriteAt(static_cast<uint64_t>(slot - 1) * kIndexEntrySize,
+  if (!EncodeIndexEntry(IndexEntry{static_cast<double>(at.record)}, entry))
+    core_.trap.Fail(platform::kOverflow);
+  index_->WriteAt(static_cast<uint64_t>(at.slot - 1) * kIndexEntrySize,
                   std::span<const uint8_t>(entry));
+}
 
+void MessageBaseWriter::CountTheMessage(const Placement& at) {
   // The new highest number and active count; the lowest stays.
-  UpdateBaseHeader(run_, *base_, [number](MessageBaseHeader& h) {
+  double number = at.number;
+  UpdateBaseHeader(core_, *base_, [number](MessageBaseHeader& h) {
     h.HighestMsg = number;
     h.ActiveMsgs = h.ActiveMsgs + 1;
   });
+}
 
+double MessageBaseWriter::Append(MessageToStore& m) {
+  CheckMessage(m);
+  std::string path = common::Trim(m.basePath);
+  if (!OpenBase(path)) return -1;
+  // SLOW: other nodes may be writing, so the lock field is taken.
+  bool locking = m.lockMode < kFastMode;
+  MessageBaseHeader header;
+  if (!ReadOrLockHeader(locking, path, &header)) return -1;
+  Placement at;
+  if (!Place(header, m, locking, path, &at)) return -1;
+  WriteMessageRecords(m, at);
+  WriteIndexEntry(at);
+  CountTheMessage(at);
   // Free the base for the other nodes.
-  if (locking) ReleaseBaseLock(run_, *base_, *index_);
-  return number;
-}
-
-double AppendMessage(Run& run, MessageToStore& msg) {
-  if (!run.baseWriter)
-    run.baseWriter = std::make_shared<MessageBaseWriter>(run);
-  return run.baseWriter->Append(msg);
-}
-
-void CloseMessageBase(Run& run) {
-  if (run.baseWriter) run.baseWriter->Close();
+  if (locking) ReleaseBaseLock(core_, *base_, *index_);
+  return at.number;
 }
 
 }  // namespace velt

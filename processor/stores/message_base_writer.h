@@ -7,10 +7,13 @@
 #include <span>
 #include <string>
 
+#include "processor/core/error_trap.h"
+
 namespace velt {
 
-struct Run;
+struct Core;
 class SharedFile;
+struct MessageBaseHeader;
 
 inline constexpr int16_t kSlowMode = 2;  // other nodes may be active: lock
 inline constexpr int16_t kFastMode = 3;  // no other node: no locking
@@ -35,9 +38,18 @@ struct MessageToStore {
   int16_t lockMode = kFastMode;  // speedMode
 };
 
+// A message as import stores it: public and unread, a network message
+// ("E"), our origin marker "@", dated now; the caller changes what differs.
+MessageToStore NetworkMessage(std::string basePath, std::string sender,
+                              std::string addressee, std::string subject,
+                              std::span<const std::string> blocks,
+                              int16_t lockMode = kFastMode);
+
+// The writer keeps the last base it wrote to open until another base is
+// named or it is closed; a fatal exit closes it too.
 class MessageBaseWriter {
  public:
-  explicit MessageBaseWriter(Run& run);
+  explicit MessageBaseWriter(Core& core);
   ~MessageBaseWriter();
 
   // Stores the message and returns its number, or -1 when the base is
@@ -45,24 +57,35 @@ class MessageBaseWriter {
   // error log).
   double Append(MessageToStore& msg);
 
-  // Closes the open base and its index.
+  // Closes the open base and its index (the run sequence, when the run
+  // ends).
   void Close();
 
  private:
+  // Where the new message goes, worked out from the header.
+  struct Placement {
+    double number = 0;  // the new message's number
+    int64_t record = 0;  // its header record (from 1)
+    int64_t slot = 0;    // its index entry (from 1)
+  };
+
+  void CheckMessage(MessageToStore& m);
+  bool OpenBase(const std::string& path);
   bool Open(const std::string& path);
+  bool ReadOrLockHeader(bool locking, const std::string& path,
+                        MessageBaseHeader* header);
+  bool Place(const MessageBaseHeader& header, const MessageToStore& m,
+             bool locking, const std::string& path, Placement* at);
+  void WriteMessageRecords(MessageToStore& m, const Placement& at);
+  void WriteIndexEntry(const Placement& at);
+  void CountTheMessage(const Placement& at);
   void ShowAlarm(const std::string& text);
 
-  Run& run_;
+  Core& core_;
   std::unique_ptr<SharedFile> base_;
   std::unique_ptr<SharedFile> index_;
   std::string path_;
+  ExitDuty closeOnFatalExit_;
 };
-
-// Appends through the run's writer (made on first use).
-double AppendMessage(Run& run, MessageToStore& msg);
-
-// Closes the base AppendMessage keeps open; the run sequence calls it when
-// the run ends.
-void CloseMessageBase(Run& run);
 
 }  // namespace velt

@@ -4,8 +4,7 @@
 
 #include <vector>
 
-#include "processor/run/run_end.h"
-#include "processor/stores/mbf_field.h"
+#include "processor/core/run_end.h"
 #include "processor/stores/testing/base_files.h"
 #include "processor/testing/test_host.h"
 
@@ -27,21 +26,18 @@ struct Message {
   std::vector<std::string> blocks{kBlock};
   MessageToStore m;
 
-  explicit Message(const std::string& path) {
-    m.subject = "Hello";
-    m.addressee = "all";
-    m.sender = "Sysop";
-    m.blocks = blocks;
-    m.basePath = path;
+  explicit Message(const std::string& path)
+      : m(NetworkMessage(path, "Sysop", "all", "Hello", blocks)) {
     m.date = "01-20-93";
     m.time = "09:15";
-    m.status = " ";
-    m.echoFlag = "E";
-    m.originMarker = "@";
-    m.password = "";
-    m.lockMode = kFastMode;
   }
 };
+
+// Appends through a writer of its own.
+double AppendMessage(Core& core, MessageToStore& m) {
+  MessageBaseWriter writer(core);
+  return writer.Append(m);
+}
 
 // The header record this system writes, spelled out field by field.
 std::string MessageRecord(double number, char status, const std::string& date,
@@ -70,7 +66,7 @@ TEST(AppendMessage, FirstMessageIntoAnEmptyBase) {
   TestHost t;
   WriteBase(t, "MSGS/MAIN", 0, 0, 1000);
   Message msg("MSGS\\MAIN");
-  EXPECT_EQ(AppendMessage(t.run(), msg.m), 1);
+  EXPECT_EQ(AppendMessage(t.core(), msg.m), 1);
 
   EXPECT_EQ(t.ReadFile("MSGS/MAIN"),
             BaseHeaderBytes(1, 0, 1) +
@@ -85,7 +81,7 @@ TEST(AppendMessage, FullIndexRefusesTheMessageAndKeepsTheBaseLocked) {
   WriteBase(t, "MSGS/B", 250, 100, 151, "      ", 151);
   Message msg("MSGS\\B");
   msg.m.lockMode = kSlowMode;
-  EXPECT_EQ(AppendMessage(t.run(), msg.m), -1);
+  EXPECT_EQ(AppendMessage(t.core(), msg.m), -1);
   EXPECT_EQ(t.ReadFile("ERROR.LOG"),
             "<01-26-1993 10:30>  MessageBase MAX: MSGS\\B (LOCKING it) \r\n");
   EXPECT_NE(
@@ -99,7 +95,7 @@ TEST(AppendMessage, OneMoreIndexEntryTakesMessage251) {
   TestHost t;
   WriteBase(t, "MSGS/B", 250, 100, 152, "      ", 151);
   Message msg("MSGS\\B");
-  EXPECT_EQ(AppendMessage(t.run(), msg.m), 251);
+  EXPECT_EQ(AppendMessage(t.core(), msg.m), 251);
   EXPECT_EQ(t.ReadFile("MSGS/B"),
             BaseHeaderBytes(251, 100, 152) +
                 MessageRecord(251, ' ', "01-20-93", "09:15", "Hello", 2) +
@@ -129,7 +125,7 @@ TEST(AppendMessage, StatusSubjectDateAndTime) {
     msg.m.subject = c.subject;
     msg.m.date = c.date;
     msg.m.time = c.time;
-    ASSERT_EQ(AppendMessage(t.run(), msg.m), 1) << c.status << c.subject;
+    ASSERT_EQ(AppendMessage(t.core(), msg.m), 1) << c.status << c.subject;
     EXPECT_EQ(msg.m.subject, c.storedSubject);
     EXPECT_EQ(msg.m.date, c.handedDate);
     EXPECT_EQ(msg.m.time, c.handedTime);
@@ -151,7 +147,7 @@ TEST(AppendMessage, BlocksFollowTheHeaderAndTheRecordCountIncludesIt) {
   Message msg("B");
   std::vector<std::string> blocks = {std::string(128, 'a'), "short"};
   msg.m.blocks = blocks;
-  EXPECT_EQ(AppendMessage(t.run(), msg.m), 8);
+  EXPECT_EQ(AppendMessage(t.core(), msg.m), 8);
   std::string base = t.ReadFile("B");
   ASSERT_EQ(base.size(), 7u * 128);
   EXPECT_EQ(base.substr(128, 384), earlier);
@@ -166,7 +162,7 @@ TEST(AppendMessage, NoTextBlocksIsAOneRecordMessage) {
   WriteBase(t, "B", 0, 0, 10);
   Message msg("B");
   msg.m.blocks = {};
-  EXPECT_EQ(AppendMessage(t.run(), msg.m), 1);
+  EXPECT_EQ(AppendMessage(t.core(), msg.m), 1);
   EXPECT_EQ(t.ReadFile("B").size(), 256u);
   EXPECT_EQ(t.ReadFile("B")[128 + 9], 1);
 }
@@ -176,7 +172,7 @@ TEST(AppendMessage, TornLastRecordIsNotOverwritten) {
   t.WriteFile("B", BaseHeaderBytes(1, 1, 1) + std::string(200, 'q'));
   t.WriteFile("B.ndx", std::string(40, '\0'));
   Message msg("B");
-  EXPECT_EQ(AppendMessage(t.run(), msg.m), 2);
+  EXPECT_EQ(AppendMessage(t.core(), msg.m), 2);
   std::string base = t.ReadFile("B");
   ASSERT_EQ(base.size(), 5u * 128);
   EXPECT_EQ(base.substr(128, 200), std::string(200, 'q'));
@@ -191,18 +187,18 @@ TEST(AppendMessage, KeepsTheBaseOpenUntilAnotherBaseIsNamed) {
   WriteBase(t, "C", 0, 0, 10);
   Message a("A");
   Message c("C");
-  velt::Run& run = t.run();
+  MessageBaseWriter writer(t.core());
   auto opens = [&](const char* name) {
     return t.files().Count(FileOp::kOpen, name, true);
   };
-  ASSERT_EQ(AppendMessage(run, a.m), 1);
+  ASSERT_EQ(writer.Append(a.m), 1);
   int baseOpens = opens("A"), indexOpens = opens("A.ndx");
   EXPECT_GT(baseOpens, 0);
-  EXPECT_EQ(AppendMessage(run, a.m), 2);
+  EXPECT_EQ(writer.Append(a.m), 2);
   EXPECT_EQ(opens("A"), baseOpens);
   EXPECT_EQ(opens("A.ndx"), indexOpens);
-  EXPECT_EQ(AppendMessage(run, c.m), 1);
-  EXPECT_EQ(AppendMessage(run, a.m), 3);
+  EXPECT_EQ(writer.Append(c.m), 1);
+  EXPECT_EQ(writer.Append(a.m), 3);
   EXPECT_GT(opens("A"), baseOpens);
   EXPECT_GT(opens("A.ndx"), indexOpens);
 }
@@ -213,7 +209,7 @@ TEST(AppendMessage, MissingBaseOrIndexIsReportedAndNothingIsCreated) {
     if (haveBase) t.WriteFile("B", BaseHeaderBytes(0, 0, 0));
     Message msg("B");
     msg.m.lockMode = kSlowMode;
-    EXPECT_EQ(AppendMessage(t.run(), msg.m), -1);
+    EXPECT_EQ(AppendMessage(t.core(), msg.m), -1);
     std::string missing = haveBase ? "B.ndx" : "B";
     EXPECT_EQ(t.ReadFile("ERROR.LOG"),
               "<01-26-1993 10:30>  MessageBase Missing: " + missing + " \r\n");
@@ -236,7 +232,7 @@ TEST(AppendMessage, DamagedHeaderIsRefusedAndTheLockGivenBack) {
     t.WriteFile("B.ndx", std::string(400, '\0'));
     Message msg("B");
     msg.m.lockMode = kSlowMode;
-    EXPECT_EQ(AppendMessage(t.run(), msg.m), -1);
+    EXPECT_EQ(AppendMessage(t.core(), msg.m), -1);
     EXPECT_EQ(t.ReadFile("B"), header);
     EXPECT_EQ(t.ReadFile("B.ndx"), std::string(400, '\0'));
     EXPECT_NE(t.ReadFile("ERROR.LOG").find(": B \r\n"), std::string::npos);
@@ -249,7 +245,7 @@ TEST(AppendMessage, FractionalHeaderNumbersAreRoundedToWholeOnes) {
   TestHost t;
   WriteBase(t, "B", 2.75, 0.25, 100, "      ", 3);
   Message msg("B");
-  EXPECT_EQ(AppendMessage(t.run(), msg.m), 4);
+  EXPECT_EQ(AppendMessage(t.core(), msg.m), 4);
   EXPECT_EQ(t.ReadFile("B"),
             BaseHeaderBytes(4, 0.25, 4) +
                 MessageRecord(4, ' ', "01-20-93", "09:15", "Hello", 2) +
@@ -262,7 +258,7 @@ TEST(AppendMessage, NumberPastSinglePrecisionIsRefusedAsFull) {
   TestHost t;
   WriteBase(t, "B", 16777216, 16777210, 100);
   Message msg("B");
-  EXPECT_EQ(AppendMessage(t.run(), msg.m), -1);
+  EXPECT_EQ(AppendMessage(t.core(), msg.m), -1);
   EXPECT_EQ(t.ReadFile("B"), BaseHeaderBytes(16777216, 16777210, 0));
   EXPECT_EQ(t.ReadFile("ERROR.LOG"),
             "<01-26-1993 10:30>  MessageBase MAX: B (LOCKING it) \r\n");
@@ -274,7 +270,7 @@ TEST(AppendMessage, OverflowEndsTheRunWithCode6) {
   TestHost t;
   bool ended = false;
   try {
-    TrapOverflow(t.run());
+    t.core().trap.Fail(platform::kOverflow);
   } catch (const RunEnd&) {
     ended = true;
   }

@@ -4,10 +4,10 @@
 
 #include "common/fields.h"
 #include "common/numbers.h"
-#include "processor/console/colours.h"
-#include "processor/console/error_log.h"
-#include "processor/console/shared_file.h"
-#include "processor/run/run_state.h"
+#include "processor/core/colours.h"
+#include "processor/core/error_log.h"
+#include "processor/core/shared_file.h"
+#include "processor/core/core.h"
 #include "processor/stores/message_base_header.h"
 
 namespace velt {
@@ -25,12 +25,12 @@ int32_t WholeNumber(double value) {
 
 }  // namespace
 
-BaseRange ReadBaseRanges(Run& run, const std::string& path) {
+BaseRange ReadBaseRanges(Core& core, const std::string& path) {
   std::string name = common::Trim(path);
-  run.activityText = "Messagebase " + name + " - verify it exists!";
+  core.trap.activityText = "Messagebase " + name + " - verify it exists!";
   double highest = -2, lowest = -2;
-  if (FileExists(run, name)) {
-    auto base = SharedFile::Open(run, name, platform::Access::kRead, false);
+  if (FileExists(core, name)) {
+    auto base = SharedFile::Open(core, name, platform::Access::kRead, false);
     BaseRecordBytes rec{};
     if (base && base->ReadRecord(1, rec) == rec.size()) {
       MessageBaseHeader h = DecodeMessageBaseHeader(rec);
@@ -38,13 +38,13 @@ BaseRange ReadBaseRanges(Run& run, const std::string& path) {
       lowest = h.LowestMsg;
     }
   }
-  if (highest == -2) ShowAndLog(run, "MessageBase Missing: " + name, kYellow);
-  run.activityText.clear();
+  if (highest == -2) ShowAndLog(core, "MessageBase Missing: " + name, kYellow);
+  core.trap.activityText.clear();
   return {WholeNumber(highest), WholeNumber(lowest)};
 }
 
-int32_t ReadBaseRange(Run& run, const std::string& path, BaseRangeEnd which) {
-  BaseRange r = ReadBaseRanges(run, path);
+int32_t ReadBaseRange(Core& core, const std::string& path, BaseRangeEnd which) {
+  BaseRange r = ReadBaseRanges(core, path);
   return which == BaseRangeEnd::kHighest ? r.highest : r.lowest;
 }
 

@@ -27,17 +27,17 @@ std::string Sample(const std::string& name) {
 TEST(ReadBaseRange, ReadsBothEndsOfARealBase) {
   TestHost t;
   t.WriteFile("MSGS/TEST", Sample("test"));
-  velt::Run& run = t.run();
-  EXPECT_EQ(ReadBaseRange(run, "MSGS\\TEST", BaseRangeEnd::kHighest), 4);
-  EXPECT_EQ(ReadBaseRange(run, "  msgs\\test  ", BaseRangeEnd::kLowest), 1);
-  EXPECT_EQ(run.activityText, "");
+  Core& core = t.core();
+  EXPECT_EQ(ReadBaseRange(core, "MSGS\\TEST", BaseRangeEnd::kHighest), 4);
+  EXPECT_EQ(ReadBaseRange(core, "  msgs\\test  ", BaseRangeEnd::kLowest), 1);
+  EXPECT_EQ(core.trap.activityText, "");
   EXPECT_FALSE(t.Exists("ERROR.LOG"));
 }
 
 TEST(ReadBaseRange, RoundsToWholeNumbers) {
   TestHost t;
   t.WriteFile("B", testing::BaseHeaderBytes(10.5, 2.5, 1));
-  BaseRange r = ReadBaseRanges(t.run(), "B");
+  BaseRange r = ReadBaseRanges(t.core(), "B");
   EXPECT_EQ(r.highest, 10);  // halves go to the even neighbour
   EXPECT_EQ(r.lowest, 2);
 }
@@ -55,10 +55,10 @@ TEST(ReadBaseRange, MissingEmptyOrShortBaseIsMinusTwoAndLogged) {
     TestHost t;
     t.WriteFile("MSGS/.keep", "");
     if (c.present) t.WriteFile("MSGS/B", c.bytes);
-    velt::Run& run = t.run();
-    EXPECT_EQ(ReadBaseRange(run, "MSGS\\B", BaseRangeEnd::kHighest), -2)
+    Core& core = t.core();
+    EXPECT_EQ(ReadBaseRange(core, "MSGS\\B", BaseRangeEnd::kHighest), -2)
         << c.what;
-    EXPECT_EQ(ReadBaseRange(run, "MSGS\\B", BaseRangeEnd::kLowest), -2)
+    EXPECT_EQ(ReadBaseRange(core, "MSGS\\B", BaseRangeEnd::kLowest), -2)
         << c.what;
     EXPECT_EQ(t.ReadFile("ERROR.LOG"),
               "<01-26-1993 10:30>  MessageBase Missing: MSGS\\B Messagebase "
@@ -68,13 +68,13 @@ TEST(ReadBaseRange, MissingEmptyOrShortBaseIsMinusTwoAndLogged) {
         << c.what;
     EXPECT_NE(t.screen.History().find("MessageBase Missing: MSGS\\B"),
               std::string::npos);
-    EXPECT_EQ(run.activityText, "");
+    EXPECT_EQ(core.trap.activityText, "");
   }
 }
 
 TEST(ReadBaseRange, MissingDirectoryIsMissingBase) {
   TestHost t;
-  EXPECT_EQ(ReadBaseRange(t.run(), "NODIR\\B", BaseRangeEnd::kHighest), -2);
+  EXPECT_EQ(ReadBaseRange(t.core(), "NODIR\\B", BaseRangeEnd::kHighest), -2);
   EXPECT_NE(t.ReadFile("ERROR.LOG").find("MessageBase Missing: NODIR\\B"),
             std::string::npos);
 }

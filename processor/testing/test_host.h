@@ -1,11 +1,11 @@
 // An in-process host for the processor's tests: fake clock, keys, screen,
 // commands, environment and streams, and the real file system working in a
-// fresh temporary directory that becomes the current directory.
+// fresh temporary directory, where relative names start. The process's
+// current directory is never changed, so two of them can live at once.
 #pragma once
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/fakes/fake_clock.h"
 #include "platform/fakes/fake_commands.h"
@@ -13,21 +13,22 @@
 #include "platform/fakes/fake_keyboard.h"
 #include "platform/fakes/fake_screen.h"
 #include "platform/fakes/faulty_file_system.h"
+#include "platform/fakes/temp_dir.h"
 #include "platform/host.h"
-#include "processor/run/run_state.h"
+#include "processor/core/core.h"
 
 namespace velt::testing {
 
 class TestHost {
  public:
   explicit TestHost(int screenRows = 25);
-  ~TestHost();  // returns to the old directory and removes the temporary one
+  ~TestHost();
 
   platform::Host& host() { return *host_; }
-  // A Run on this host, with screenRows set.
-  Run& run() { return *run_; }
-  // Makes a fresh Run (for example after changing the environment).
-  Run& NewRun();
+  // The processor's ground on this host, with screenRows set.
+  Core& core() { return *core_; }
+  // Makes a fresh one (for example after changing the environment).
+  Core& NewCore();
 
   platform::FakeClock clock;
   platform::FakeKeyboard keyboard;
@@ -47,13 +48,16 @@ class TestHost {
   std::string ReadFile(const std::string& name) const;
   bool Exists(const std::string& name) const;
 
+  // screenRows as start-up would find it on this screen.
+  int ScreenRows() const;
+
  private:
+  platform::testing::TempDir temp_;
   std::string dir_;
-  std::string oldDir_;
   std::unique_ptr<platform::FileSystem> files_;
   std::unique_ptr<platform::FaultyFileSystem> faults_;
   std::unique_ptr<platform::Host> host_;
-  std::unique_ptr<Run> run_;
+  std::unique_ptr<Core> core_;
 };
 
 }  // namespace velt::testing

@@ -87,33 +87,4 @@ ProgramResult RunProgram(const std::string& program,
   return result;
 }
 
-TempDir::TempDir() {
-  std::string tmpl =
-      (std::filesystem::temp_directory_path() / "veltbb-XXXXXX").string();
-  char* made = mkdtemp(tmpl.data());
-  path_ = std::string(made ? made : tmpl.c_str()) + "/";
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
-void TempDir::Write(const std::string& name, const std::string& bytes) const {
-  std::filesystem::path p = path_ + name;
-  std::filesystem::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << bytes;
-}
-
-std::string TempDir::Read(const std::string& name) const {
-  std::ifstream in(path_ + name, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-bool TempDir::Exists(const std::string& name) const {
-  return std::filesystem::exists(path_ + name);
-}
-
 }  // namespace blackbox

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/fakes/temp_dir.h"
+
 namespace blackbox {
 
 struct ProgramResult {
@@ -24,18 +26,6 @@ ProgramResult RunProgram(const std::string& program,
 
 std::string BinDir();
 
-// A fresh temporary directory, removed when the object goes.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  const std::string& path() const { return path_; }  // ends in "/"
-  void Write(const std::string& name, const std::string& bytes) const;
-  std::string Read(const std::string& name) const;
-  bool Exists(const std::string& name) const;
-
- private:
-  std::string path_;
-};
+using TempDir = platform::testing::TempDir;
 
 }  // namespace blackbox

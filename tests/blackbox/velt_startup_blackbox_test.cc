@@ -55,7 +55,7 @@ TEST(VeltStartup, MissingConfigurationIsLogged) {
   TempDir dir;
   dir.Write("BOARD/VELTCONF", Table(3));
   auto r = RunProgram("velt", {"EXPORT", "MYHUB"}, dir.path(),
-                      {{"VELTCONF", dir.path() + "BOARD/"}});
+                      {{"VELTCONF", dir / "BOARD/"}});
   EXPECT_EQ(r.exitCode, 0);
   // The banner with its UTF-8 frame, then the command line and the search.
   EXPECT_NE(r.out.find("\xE2\x94\x8C\xE2\x94\x80"), std::string::npos) << r.out;

@@ -2,7 +2,7 @@
 
 #include "common/fields.h"
 #include "conftable/conference_entry.h"
-#include "processor/run/run_state.h"
+#include "processor/core/run_end.h"
 #include "processor/stores/testing/base_files.h"
 #include "processor/testing/test_host.h"
 
@@ -23,23 +23,34 @@ void WriteBoard(TestHost& t, const std::vector<BoardConf>& confs) {
   t.WriteFile("VELTCONF", table);
 }
 
-void PrepareRun(Run& run, const std::vector<BoardConf>& confs,
+bool BoardHost::Open() {
+  try {
+    return OpenHostState(core(), pieces_.files, pieces_.settings,
+                         pieces_.maps,
+                         pieces_.request) == AfterHostState::kCommandDone;
+  } catch (const RunEnd&) {
+    return true;
+  }
+}
+
+void PrepareRun(HostPieces& s, const std::vector<BoardConf>& confs,
                 const std::string& cmdWord, int targetConf, double setMsgNum) {
-  run.confTableName = "VELTCONF";
-  run.confCount = static_cast<int16_t>(confs.size());
-  run.cmdWord = cmdWord;
-  run.hostId = "MYHUB";
-  run.cfgFile = ".\\MYHUB.CFG";
-  run.targetConf = static_cast<int16_t>(targetConf);
-  run.setMsgNum = setMsgNum;
-  run.confMap.assign(confs.size() + 1, -1);
-  run.maxLocal = 0;
+  HostRequest& r = s.request;
+  r.confTableName = "VELTCONF";
+  r.confCount = static_cast<int16_t>(confs.size());
+  r.cmdWord = cmdWord;
+  r.hostId = "MYHUB";
+  r.cfgFile = ".\\MYHUB.CFG";
+  r.targetConf = static_cast<int16_t>(targetConf);
+  r.setMsgNum = setMsgNum;
+  s.maps.confMap.assign(confs.size() + 1, -1);
+  s.maps.maxLocal = 0;
   for (size_t n = 0; n < confs.size(); ++n) {
     if (!confs[n].networked) continue;
-    run.confMap[n] = static_cast<int16_t>(n + 1);
-    run.maxLocal = static_cast<int16_t>(n);
+    s.maps.confMap[n] = static_cast<int16_t>(n + 1);
+    s.maps.maxLocal = static_cast<int16_t>(n);
   }
-  run.settings.netUserFile = "NONE";
+  s.settings.netUserFile = "NONE";
 }
 
 std::string PtrRecord(const std::string& name, const std::string& last,

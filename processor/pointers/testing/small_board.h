@@ -1,18 +1,18 @@
 // A small board for the pointer tests: a conference table, a message base
-// per conference and a Run prepared the way start-up and the host
-// configuration leave it for OpenHostState.
+// per conference, and the pieces OpenHostState works on, prepared the way
+// start-up and the host configuration leave them.
 #pragma once
 
 #include <string>
 #include <vector>
 
-namespace velt {
-struct Run;
-}
+#include "processor/pointers/host_files.h"
+#include "processor/pointers/host_state.h"
+#include "processor/routing/conference_maps.h"
+#include "processor/routing/settings.h"
+#include "processor/testing/test_host.h"
 
 namespace velt::testing {
-
-class TestHost;
 
 struct BoardConf {
   std::string name;
@@ -25,10 +25,34 @@ struct BoardConf {
 // Writes VELTCONF and MSGS\Cn (+ .ndx) for every conference n.
 void WriteBoard(TestHost& t, const std::vector<BoardConf>& confs);
 
+// What OpenHostState works on.
+struct HostPieces {
+  explicit HostPieces(Core& c) : core(c), files(c) {}
+  Core& core;
+  HostFiles files;
+  Settings settings;
+  ConferenceMaps maps;
+  HostRequest request;
+};
+
+// A test host with the pieces on its core.
+class BoardHost : public TestHost {
+ public:
+  BoardHost() : pieces_(core()) {}
+  HostPieces& state() { return pieces_; }
+
+  // OpenHostState on the pieces; true when the command is done (or the run
+  // ended).
+  bool Open();
+
+ private:
+  HostPieces pieces_;
+};
+
 // confTableName VELTCONF, confCount, cmdWord, hostId MYHUB, cfgFile
 // .\MYHUB.CFG, confMap (networked n maps to host n + 1), maxLocal, and no
 // node status file.
-void PrepareRun(Run& run, const std::vector<BoardConf>& confs,
+void PrepareRun(HostPieces& s, const std::vector<BoardConf>& confs,
                 const std::string& cmdWord, int targetConf = -1,
                 double setMsgNum = 0);
 

@@ -1,4 +1,4 @@
-#include "processor/console/console.h"
+#include "processor/core/console.h"
 
 #include <string>
 
@@ -30,6 +30,27 @@ void Console::PrintLine(std::string_view text) {
   std::string s(text);
   s += '\n';
   screen_.Write(s);
+}
+
+void Console::ShowInfo(std::string_view value) {
+  Column(kInfoColumn);
+  std::string bracketed = "[";
+  bracketed += value;
+  bracketed += ']';
+  Print(bracketed);
+}
+
+void Console::ShowInfoLine(std::string_view value) {
+  ShowInfo(value);
+  PrintLine();
+}
+
+void Console::ShowAt(int column, int colour, std::string_view text) {
+  int old = fg_;
+  Column(column);
+  Color(colour);
+  Print(text);
+  Color(old);
 }
 
 bool Console::Window(int top, int bottom) {

@@ -5,14 +5,15 @@
 
 namespace velt {
 
-struct Run;
+struct Core;
 
 // Appends "<MM-DD-YYYY HH:MM>  text activityText" and CR LF to ERROR.LOG in
-// the current directory.
-void AppendErrorLog(Run& run, std::string_view text);
+// the current directory, at the true end of the file: lines that other
+// nodes append at the same moment are never written over.
+void AppendErrorLog(Core& core, std::string_view text);
 
 // Sets the foreground colour, prints the text on a line of its own and
 // appends it to the error log.
-void ShowAndLog(Run& run, std::string_view text, int colour);
+void ShowAndLog(Core& core, std::string_view text, int colour);
 
 }  // namespace velt

@@ -3,16 +3,17 @@
 
 namespace velt {
 
-struct Run;
+class Console;
+struct Core;
 
 // Rows 1-5: the red banner box with the title line and two yellow lines.
-void ShowBanner(Run& run);
+void ShowBanner(Console& console);
 
 // "│" at both ends of row screenRows-1 in light grey on blue; the cursor is
 // left at column 2 of that row.
-void RedrawWindowSides(Run& run);
+void RedrawWindowSides(Core& core);
 
 // Scrolls the message window up one row and redraws its sides.
-void WindowNewLine(Run& run);
+void WindowNewLine(Core& core);
 
 }  // namespace velt

@@ -7,7 +7,7 @@
 
 namespace velt {
 
-// Per-conference switches held in Run::confFlags.
+// Per-conference switches held in ConferenceMaps::confFlags.
 inline constexpr int16_t CF_PRIVATE = 1;
 inline constexpr int16_t CF_IGNORE_ECHO = 2;
 inline constexpr int16_t CF_ANSI = 8;

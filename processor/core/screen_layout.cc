@@ -1,10 +1,10 @@
-#include "processor/console/screen_layout.h"
+#include "processor/core/screen_layout.h"
 
 #include <string>
 
-#include "processor/console/colours.h"
-#include "processor/run/identity.h"
-#include "processor/run/run_state.h"
+#include "processor/core/colours.h"
+#include "processor/core/identity.h"
+#include "processor/core/core.h"
 
 namespace velt {
 
@@ -17,15 +17,14 @@ constexpr char kTopLeft = '\xDA', kTopRight = '\xBF', kBottomLeft = '\xC0',
 constexpr std::string_view kBannerLine3 = "Mail exchange between this board and its QWK network hub";
 constexpr std::string_view kBannerLine4 = "Every message stored safely, every pointer kept in step";
 
-void PrintCentred(Run& run, int row, std::string_view text) {
-  run.console.Locate(row, 41 - static_cast<int>(text.size()) / 2);
-  run.console.Print(text);
+void PrintCentred(Console& c, int row, std::string_view text) {
+  c.Locate(row, 41 - static_cast<int>(text.size()) / 2);
+  c.Print(text);
 }
 
 }  // namespace
 
-void ShowBanner(Run& run) {
-  Console& c = run.console;
+void ShowBanner(Console& c) {
   c.Colors(kLightGrey, kBlack);
   c.Clear();
   c.Locate(1, 1);
@@ -43,27 +42,27 @@ void ShowBanner(Run& run) {
                       "               " +
                       std::string(kVersion);
   c.Color(kBrightWhite);
-  PrintCentred(run, 2, title);
+  PrintCentred(c, 2, title);
   c.Color(kYellow);
-  PrintCentred(run, 3, "\xF4" + std::string(kBannerLine3) + "\xF4");
-  PrintCentred(run, 4, "\xF5" + std::string(kBannerLine4) + "\xF5");
+  PrintCentred(c, 3, "\xF4" + std::string(kBannerLine3) + "\xF4");
+  PrintCentred(c, 4, "\xF5" + std::string(kBannerLine4) + "\xF5");
   c.Colors(kLightGrey, kBlack);
 }
 
-void RedrawWindowSides(Run& run) {
-  Console& c = run.console;
+void RedrawWindowSides(Core& core) {
+  Console& c = core.console;
   c.Colors(kLightGrey, kBlue);
-  c.Locate(run.screenRows - 1, 80);
+  c.Locate(core.screenRows - 1, 80);
   c.Print(std::string(1, kVertical));
-  c.Locate(run.screenRows - 1, 1);
+  c.Locate(core.screenRows - 1, 1);
   c.Print(std::string(1, kVertical));
-  c.Locate(run.screenRows - 1, 2);
+  c.Locate(core.screenRows - 1, 2);
 }
 
-void WindowNewLine(Run& run) {
-  run.console.Locate(run.screenRows - 1, 3);
-  run.console.PrintLine();
-  RedrawWindowSides(run);
+void WindowNewLine(Core& core) {
+  core.console.Locate(core.screenRows - 1, 3);
+  core.console.PrintLine();
+  RedrawWindowSides(core);
 }
 
 }  // namespace velt

@@ -1,4 +1,4 @@
-#include "processor/console/screen_layout.h"
+#include "processor/core/screen_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ namespace {
 
 TEST(ShowBanner, RedBoxWithCentredTitle) {
   testing::TestHost t;
-  ShowBanner(t.run());
+  ShowBanner(t.core().console);
   EXPECT_EQ(t.screen.TextAt(1, 1, 2), "\xDA\xC4");
   EXPECT_EQ(t.screen.TextAt(1, 80, 1), "\xBF");
   EXPECT_EQ(t.screen.TextAt(5, 1, 1), "\xC0");
@@ -34,9 +34,9 @@ TEST(ShowBanner, RedBoxWithCentredTitle) {
 TEST(WindowSides, DrawnOnTheRowAboveTheLast) {
   for (int rows : {25, 43}) {
     testing::TestHost t(rows);
-    velt::Run& run = t.run();
-    run.console.Window(14, rows - 1);
-    WindowNewLine(run);
+    Core& core = t.core();
+    core.console.Window(14, rows - 1);
+    WindowNewLine(core);
     EXPECT_EQ(t.screen.TextAt(rows - 1, 1, 1), "\xB3") << rows;
     EXPECT_EQ(t.screen.TextAt(rows - 1, 80, 1), "\xB3") << rows;
     EXPECT_EQ(t.screen.CellAt(rows - 1, 80).attr, 0x17) << rows;

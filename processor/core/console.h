@@ -8,6 +8,9 @@
 
 namespace velt {
 
+// The column of the bracketed value on the start-up information lines.
+inline constexpr int kInfoColumn = 45;
+
 class Console {
  public:
   explicit Console(platform::Screen& screen) : screen_(screen) {}
@@ -28,6 +31,14 @@ class Console {
   void Print(std::string_view text);
   // Prints and ends the line.
   void PrintLine(std::string_view text = {});
+
+  // "[value]" at the information column of the current row; ShowInfoLine
+  // ends the line after it.
+  void ShowInfo(std::string_view value);
+  void ShowInfoLine(std::string_view value);
+  // Text at `column` of the current row in `colour`; the foreground in
+  // force before comes back afterwards.
+  void ShowAt(int column, int colour, std::string_view text);
 
   // Limits scrolling (and clearing) to rows top..bottom; false when the
   // screen refuses.

@@ -16,24 +16,26 @@
 
 namespace velt {
 
-struct Run;
+struct Core;
 
 class SharedFile {
  public:
   // Opens `name` for shared access (created when absent and `create`).
   // Returns null only when the trap abandoned the open.
-  static std::unique_ptr<SharedFile> Open(Run& run, const std::string& name,
+  static std::unique_ptr<SharedFile> Open(Core& core, const std::string& name,
                                           platform::Access access,
                                           bool create);
   // Creates `name` anew (length 0).
-  static std::unique_ptr<SharedFile> Create(Run& run, const std::string& name);
+  static std::unique_ptr<SharedFile> Create(Core& core, const std::string& name);
 
   // Reads up to buf.size() bytes at `offset`; returns the count read (short
   // at the end of the file).
   size_t ReadAt(uint64_t offset, std::span<uint8_t> buf);
   void WriteAt(uint64_t offset, std::span<const uint8_t> data);
   void WriteAt(uint64_t offset, std::string_view data);
-  // Writes at the end of the file.
+  // Writes at the true end of the file in one piece, so that lines other
+  // processes append to the same log at the same moment are never written
+  // over.
   void Append(std::string_view data);
 
   // Records numbered from 1, each as long as the buffer given.
@@ -51,10 +53,10 @@ class SharedFile {
   const std::string& name() const { return name_; }
 
  private:
-  SharedFile(Run& run, std::string name, std::unique_ptr<platform::File> f)
-      : run_(run), name_(std::move(name)), file_(std::move(f)) {}
+  SharedFile(Core& core, std::string name, std::unique_ptr<platform::File> f)
+      : core_(core), name_(std::move(name)), file_(std::move(f)) {}
 
-  Run& run_;
+  Core& core_;
   std::string name_;
   std::unique_ptr<platform::File> file_;
 };
@@ -62,22 +64,22 @@ class SharedFile {
 // Present only when it exists with a length above 0; a file of length 0 is
 // deleted. A missing directory or a file held by another process reads as
 // absent, silently.
-bool FileExists(Run& run, const std::string& name);
+bool FileExists(Core& core, const std::string& name);
 
 // Deletes a file; one that is not there is no error.
-void DeleteFile(Run& run, const std::string& name);
+void DeleteFile(Core& core, const std::string& name);
 
 // Renames a file through the trap.
-void RenameFile(Run& run, const std::string& from, const std::string& to);
+void RenameFile(Core& core, const std::string& from, const std::string& to);
 
 // Every byte of a file (none when the trap abandoned the open).
-std::string ReadWholeFile(Run& run, const std::string& name);
+std::string ReadWholeFile(Core& core, const std::string& name);
 
 // The lines of a text (CR LF or LF line ends, a final Ctrl-Z and what
 // follows dropped).
 std::vector<std::string> SplitTextLines(std::string_view text);
 
 // SplitTextLines of a file's bytes.
-std::vector<std::string> ReadTextLines(Run& run, const std::string& name);
+std::vector<std::string> ReadTextLines(Core& core, const std::string& name);
 
 }  // namespace velt

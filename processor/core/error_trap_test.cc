@@ -1,10 +1,13 @@
-#include "processor/console/error_trap.h"
+#include "processor/core/error_trap.h"
 
 #include <gtest/gtest.h>
 
-#include "processor/console/error_log.h"
-#include "processor/console/shared_file.h"
-#include "processor/run/run_end.h"
+#include <string>
+#include <vector>
+
+#include "processor/core/error_log.h"
+#include "processor/core/shared_file.h"
+#include "processor/core/run_end.h"
 #include "processor/testing/test_host.h"
 
 namespace velt {
@@ -14,13 +17,13 @@ using platform::Status;
 
 TEST(ErrorTrap, SharingConflictIsRetriedWithTheCountShownInPlace) {
   testing::TestHost t;
-  velt::Run& run = t.run();
-  run.console.Locate(20, 1);
+  Core& core = t.core();
+  core.console.Locate(20, 1);
   for (int attempt = 0; attempt < 3; ++attempt)
-    EXPECT_EQ(HandleFailure(run, Status::Fail(platform::kSharingConflict), attempt),
+    EXPECT_EQ(core.trap.HandleFailure(Status::Fail(platform::kSharingConflict), attempt),
               TrapAction::kRetry);
-  EXPECT_EQ(run.lockRetryCount, 3);
-  EXPECT_EQ(run.lockRetried, 1);
+  EXPECT_EQ(core.trap.lockRetryCount, 3);
+  EXPECT_EQ(core.trap.lockRetried, 1);
   // Each retry overwrote the last one on the same row, in blinking white.
   EXPECT_EQ(t.screen.TextAt(20, 2, 9), "DOSLOCK 3");
   EXPECT_EQ(t.screen.CellAt(20, 2).attr, 0x8F);
@@ -35,23 +38,23 @@ TEST(ErrorTrap, RecordHeldThreeTimesIsReadAfterThreeRetries) {
   testing::TestHost t;
   t.WriteFile("MSGS/MAIN", std::string(128, 'h') + std::string(128, 'm'));
   t.files().FailNext(platform::FileOp::kRead, "MAIN", platform::kSharingConflict, 3);
-  velt::Run& run = t.run();
-  auto base = SharedFile::Open(run, "msgs\\main", platform::Access::kRead, false);
+  Core& core = t.core();
+  auto base = SharedFile::Open(core, "msgs\\main", platform::Access::kRead, false);
   ASSERT_TRUE(base);
-  run.console.Locate(14, 1);
+  core.console.Locate(14, 1);
   uint8_t rec[128];
   EXPECT_EQ(base->ReadRecord(2, rec), 128u);
   EXPECT_EQ(rec[0], 'm');
   EXPECT_EQ(t.screen.History(), "DOSLOCK 1|DOSLOCK 2|DOSLOCK 3");
   EXPECT_EQ(t.screen.TextAt(14, 2, 9), "DOSLOCK 3");
-  EXPECT_EQ(run.lockRetryCount, 3);
+  EXPECT_EQ(core.trap.lockRetryCount, 3);
   EXPECT_EQ(t.files().Count(platform::FileOp::kRead, "MAIN"), 4);
 }
 
 TEST(ErrorTrap, WriteToAFullDiskEndsTheRunWithDiskFull) {
   testing::TestHost t;
-  velt::Run& run = t.run();
-  auto work = SharedFile::Open(run, "MYHUB.MSG", platform::Access::kReadWrite, true);
+  Core& core = t.core();
+  auto work = SharedFile::Open(core, "MYHUB.MSG", platform::Access::kReadWrite, true);
   t.files().FailAlways(platform::FileOp::kWrite, "MYHUB.MSG", platform::kDiskFull);
   EXPECT_THROW(work->Append("block"), RunEnd);
   EXPECT_EQ(t.ReadFile("ERROR.LOG"),
@@ -60,11 +63,11 @@ TEST(ErrorTrap, WriteToAFullDiskEndsTheRunWithDiskFull) {
 
 TEST(ErrorTrap, EscDuringRetriesEndsWithTheFatalMessage) {
   testing::TestHost t;
-  velt::Run& run = t.run();
-  run.activityText = "Appending to C:\\PCB\\MAIN\\MSGS";
-  HandleFailure(run, Status::Fail(platform::kSharingConflict), 0);
+  Core& core = t.core();
+  core.trap.activityText = "Appending to C:\\PCB\\MAIN\\MSGS";
+  core.trap.HandleFailure(Status::Fail(platform::kSharingConflict), 0);
   t.keyboard.Press(platform::kEscKey);
-  EXPECT_THROW(HandleFailure(run, Status::Fail(platform::kSharingConflict), 1),
+  EXPECT_THROW(core.trap.HandleFailure(Status::Fail(platform::kSharingConflict), 1),
                RunEnd);
   EXPECT_EQ(t.ReadFile("ERROR.LOG"),
             "<01-26-1993 10:30>  Error Code 70  Appending to C:\\PCB\\MAIN\\MSGS "
@@ -73,19 +76,19 @@ TEST(ErrorTrap, EscDuringRetriesEndsWithTheFatalMessage) {
 
 TEST(ErrorTrap, SixtyConflictsAreRetriedAndTheSixtyFirstEndsTheRun) {
   testing::TestHost t;
-  velt::Run& run = t.run();
+  Core& core = t.core();
   for (int i = 0; i < 60; ++i)
-    ASSERT_EQ(HandleFailure(run, Status::Fail(platform::kSharingConflict), 0),
+    ASSERT_EQ(core.trap.HandleFailure(Status::Fail(platform::kSharingConflict), 0),
               TrapAction::kRetry);
-  EXPECT_THROW(HandleFailure(run, Status::Fail(platform::kSharingConflict), 0),
+  EXPECT_THROW(core.trap.HandleFailure(Status::Fail(platform::kSharingConflict), 0),
                RunEnd);
   EXPECT_NE(t.ReadFile("ERROR.LOG").find("Error Code 70"), std::string::npos);
 }
 
 TEST(ErrorTrap, DiskFullEndsWithErrorAndTheDiskFullMessage) {
   testing::TestHost t;
-  velt::Run& run = t.run();
-  EXPECT_THROW(HandleFailure(run, Status::Fail(platform::kDiskFull), 0), RunEnd);
+  Core& core = t.core();
+  EXPECT_THROW(core.trap.HandleFailure(Status::Fail(platform::kDiskFull), 0), RunEnd);
   EXPECT_EQ(t.ReadFile("ERROR.LOG"),
             "<01-26-1993 10:30>  Error Code 61   DISK FULL \r\n");
   std::string history = t.screen.History();
@@ -97,21 +100,12 @@ TEST(ErrorTrap, DiskFullEndsWithErrorAndTheDiskFullMessage) {
   EXPECT_TRUE(blinkingRed);
 }
 
-TEST(ErrorTrap, FatalExitWritesTheLifetimeCounter) {
-  testing::TestHost t;
-  velt::Run& run = t.run();
-  run.msgCountFileName = "MSGCOUNT.BIN";
-  run.lifetimeCount = 258;
-  EXPECT_THROW(FatalExit(run, platform::kDeviceIo), RunEnd);
-  EXPECT_EQ(t.ReadFile("MSGCOUNT.BIN"), std::string("\x02\x01\x00\x00", 4));
-}
-
 TEST(ErrorTrap, FailureInsideTheFatalExitIsUnrecoverable) {
   testing::TestHost t;
-  velt::Run& run = t.run();
+  Core& core = t.core();
   // The error log cannot be written: its name is a directory.
   t.WriteFile("ERROR.LOG/x", "");
-  EXPECT_THROW(HandleFailure(run, Status::Fail(platform::kDeviceIo), 0), RunEnd);
+  EXPECT_THROW(core.trap.HandleFailure(Status::Fail(platform::kDeviceIo), 0), RunEnd);
   std::string history = t.screen.History();
   EXPECT_NE(history.find("Unrecoverable Error!"), std::string::npos) << history;
   EXPECT_NE(history.find("|Code "), std::string::npos) << history;
@@ -120,11 +114,11 @@ TEST(ErrorTrap, FailureInsideTheFatalExitIsUnrecoverable) {
 
 TEST(ErrorTrap, MissingPathIsBoundedOutsideExistenceTests) {
   testing::TestHost t;
-  velt::Run& run = t.run();
+  Core& core = t.core();
   for (int attempt = 0; attempt < kPathRetryLimit; ++attempt)
-    EXPECT_EQ(HandleFailure(run, Status::Fail(platform::kPathNotFound), attempt),
+    EXPECT_EQ(core.trap.HandleFailure(Status::Fail(platform::kPathNotFound), attempt),
               TrapAction::kRetry);
-  EXPECT_THROW(HandleFailure(run, Status::Fail(platform::kPathNotFound,
+  EXPECT_THROW(core.trap.HandleFailure(Status::Fail(platform::kPathNotFound,
                                                "Drive C: is not mapped"),
                              kPathRetryLimit),
                RunEnd);
@@ -135,61 +129,80 @@ TEST(ErrorTrap, MissingPathIsBoundedOutsideExistenceTests) {
 
 TEST(FileExists, AbsentSilentlyInMissingDirectoryAndEmptyFileDeleted) {
   testing::TestHost t;
-  velt::Run& run = t.run();
-  EXPECT_FALSE(FileExists(run, "NOSUCH\\DIR\\FILE.DAT"));
-  EXPECT_EQ(run.probeState, 0);
+  Core& core = t.core();
+  EXPECT_FALSE(FileExists(core, "NOSUCH\\DIR\\FILE.DAT"));
+  EXPECT_EQ(core.trap.probeState, 0);
   EXPECT_FALSE(t.Exists("ERROR.LOG"));
   EXPECT_EQ(t.screen.History(), "");
 
-  EXPECT_FALSE(FileExists(run, "NEW.DAT"));
+  EXPECT_FALSE(FileExists(core, "NEW.DAT"));
   EXPECT_FALSE(t.Exists("NEW.DAT"));
   t.WriteFile("EMPTY.DAT", "");
-  EXPECT_FALSE(FileExists(run, "empty.dat"));
+  EXPECT_FALSE(FileExists(core, "empty.dat"));
   EXPECT_FALSE(t.Exists("EMPTY.DAT"));
   t.WriteFile("FULL.DAT", "x");
-  EXPECT_TRUE(FileExists(run, "Full.Dat"));
+  EXPECT_TRUE(FileExists(core, "Full.Dat"));
 }
 
-TEST(ErrorTrap, FatalExitBeforeTheHostFilesIsUnrecoverable) {
+TEST(ErrorTrap, FatalExitRunsTheExitDutiesInTheirStagesOrder) {
   testing::TestHost t;
-  velt::Run& run = t.run();
-  EXPECT_THROW(FatalExit(run, platform::kInvalidArgument), RunEnd);
-  EXPECT_EQ(t.ReadFile("ERROR.LOG"), "<01-26-1993 10:30>  Error Code 5   \r\n");
-  EXPECT_NE(t.screen.History().find("Error Code 5  |Unrecoverable Error!|Code 64 "),
-            std::string::npos)
-      << t.screen.History();
-  EXPECT_EQ(t.screen.bells(), 3);
+  Core& core = t.core();
+  std::vector<std::string> done;
+  auto note = [&](const char* what) {
+    return [&done, what] { done.push_back(what); };
+  };
+  // Registered out of order; a withdrawn duty is not run.
+  ExitDuty counter = core.trap.AddExitDuty(ExitStage::kLifetimeCounter,
+                                           note("MSGCOUNT.BIN"));
+  ExitDuty files1 =
+      core.trap.AddExitDuty(ExitStage::kOpenFiles, note("first file"));
+  ExitDuty node =
+      core.trap.AddExitDuty(ExitStage::kNodeStatus, note("node status"));
+  ExitDuty files2 =
+      core.trap.AddExitDuty(ExitStage::kOpenFiles, note("second file"));
+  {
+    ExitDuty gone = core.trap.AddExitDuty(ExitStage::kOpenFiles, note("gone"));
+  }
+  // The node status is cleared before the fatal message is written.
+  ExitDuty logged = core.trap.AddExitDuty(ExitStage::kNodeStatus, [&] {
+    done.push_back(t.Exists("ERROR.LOG") ? "logged" : "not yet logged");
+  });
+  EXPECT_THROW(core.trap.FatalExit(platform::kDeviceIo), RunEnd);
+  EXPECT_EQ(done, (std::vector<std::string>{"node status", "not yet logged",
+                                            "first file", "second file",
+                                            "MSGCOUNT.BIN"}));
+  EXPECT_EQ(t.ReadFile("ERROR.LOG"), "<01-26-1993 10:30>  Error Code 57   \r\n");
 }
 
 TEST(FileExists, ReadableButNotWritableFileIsPresent) {
   testing::TestHost t;
-  velt::Run& run = t.run();
+  Core& core = t.core();
   t.WriteFile("MYHUB.CFG", "SYSOP=X\r\n");
   // The read-write open is refused, as for a file of another owner.
   t.files().FailNext(platform::FileOp::kOpen, "MYHUB.CFG", platform::kAccessError);
-  EXPECT_TRUE(FileExists(run, "MYHUB.CFG"));
+  EXPECT_TRUE(FileExists(core, "MYHUB.CFG"));
   t.files().FailNext(platform::FileOp::kOpen, "OTHER.CFG", platform::kAccessError);
-  EXPECT_FALSE(FileExists(run, "OTHER.CFG"));
+  EXPECT_FALSE(FileExists(core, "OTHER.CFG"));
   EXPECT_FALSE(t.Exists("ERROR.LOG"));
 }
 
 TEST(FileExists, FileHeldByAnotherProcessIsAbsent) {
   testing::TestHost t;
-  velt::Run& run = t.run();
-  run.probeState = 1;
-  EXPECT_EQ(HandleFailure(run, Status::Fail(platform::kSharingConflict), 0),
+  Core& core = t.core();
+  core.trap.probeState = 1;
+  EXPECT_EQ(core.trap.HandleFailure(Status::Fail(platform::kSharingConflict), 0),
             TrapAction::kAbandon);
-  EXPECT_EQ(run.probeState, 0);
-  EXPECT_EQ(run.lockRetryCount, 1);
+  EXPECT_EQ(core.trap.probeState, 0);
+  EXPECT_EQ(core.trap.lockRetryCount, 1);
   EXPECT_EQ(t.screen.History(), "");
 }
 
 TEST(ShowAndLog, ShowsInColourAndLogsWithActivity) {
   testing::TestHost t;
-  velt::Run& run = t.run();
-  run.activityText = "Opening SuperLog";
-  run.console.Locate(7, 1);
-  ShowAndLog(run, "Something odd", 14);
+  Core& core = t.core();
+  core.trap.activityText = "Opening SuperLog";
+  core.console.Locate(7, 1);
+  ShowAndLog(core, "Something odd", 14);
   EXPECT_EQ(t.screen.TextAt(7, 1, 13), "Something odd");
   EXPECT_EQ(t.screen.CellAt(7, 1).attr, 0x0E);
   EXPECT_EQ(t.screen.Row(), 8);
