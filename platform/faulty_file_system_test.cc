@@ -4,7 +4,7 @@
 
 #include "platform/fakes/fake_environment.h"
 #include "platform/real_files.h"
-#include "platform/test_util.h"
+#include "platform/fakes/test_util.h"
 
 namespace platform {
 namespace {

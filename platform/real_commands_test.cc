@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/test_util.h"
+#include "platform/fakes/test_util.h"
 
 namespace platform {
 namespace {

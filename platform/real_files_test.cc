@@ -16,7 +16,7 @@
 
 #include "platform/errno_codes.h"
 #include "platform/fakes/fake_environment.h"
-#include "platform/test_util.h"
+#include "platform/fakes/test_util.h"
 
 namespace platform {
 namespace {

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/test_util.h"
+#include "platform/fakes/test_util.h"
 
 namespace platform {
 namespace {

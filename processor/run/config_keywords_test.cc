@@ -10,7 +10,7 @@
 
 #include "common/fields.h"
 #include "processor/core/colours.h"
-#include "processor/run/config_test_support.h"
+#include "processor/run/testing/config_bench.h"
 #include "processor/core/identity.h"
 #include "processor/routing/settings.h"
 

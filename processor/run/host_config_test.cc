@@ -5,7 +5,7 @@
 #include "common/fields.h"
 #include "processor/core/colours.h"
 #include "processor/core/shared_file.h"
-#include "processor/run/config_test_support.h"
+#include "processor/run/testing/config_bench.h"
 #include "processor/core/identity.h"
 
 namespace velt {

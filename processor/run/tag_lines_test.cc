@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "processor/run/config_test_support.h"
+#include "processor/run/testing/config_bench.h"
 #include "processor/core/identity.h"
 
 namespace velt {

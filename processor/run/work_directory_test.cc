@@ -5,7 +5,7 @@
 #include <string>
 
 #include "processor/core/colours.h"
-#include "processor/run/config_test_support.h"
+#include "processor/run/testing/config_bench.h"
 
 namespace velt {
 namespace {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "fuzz/readers.h"
-#include "platform/test_util.h"
+#include "platform/fakes/test_util.h"
 
 namespace {
 
