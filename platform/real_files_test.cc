@@ -146,6 +146,23 @@ TEST_F(RealFilesTest, OpenCreateReadWriteLengthTruncate) {
   EXPECT_FALSE(fs::exists(tmp_ / "data.bin"));  // the existing name was used
 }
 
+TEST_F(RealFilesTest, AppendGoesToTheTrueEndAndLeavesWritesAtOffsets) {
+  std::unique_ptr<File> a = OpenOk("C:\\LOG.TXT", Access::kReadWrite, true);
+  std::unique_ptr<File> b = OpenOk("C:\\LOG.TXT");
+  ASSERT_TRUE(a && b);
+  EXPECT_TRUE(a->Append(Bytes("one\n")).ok());
+  // Another open grew the file meanwhile: the append still goes after it.
+  EXPECT_TRUE(b->Append(Bytes("two\n")).ok());
+  EXPECT_TRUE(a->Append(Bytes("three\n")).ok());
+  // Writes at an offset are not appends afterwards.
+  EXPECT_TRUE(a->WriteAt(0, Bytes("ONE")).ok());
+  a.reset();
+  b.reset();
+  EXPECT_EQ(ReadFile(tmp_ / "LOG.TXT"), "ONE\ntwo\nthree\n");
+  std::unique_ptr<File> r = OpenOk("C:\\LOG.TXT", Access::kRead);
+  EXPECT_EQ(r->Append(Bytes("x")).code, kBadFileMode);
+}
+
 TEST_F(RealFilesTest, OpenFailures) {
   std::unique_ptr<File> f;
   EXPECT_EQ(files_.Open("C:\\NODIR\\X", Access::kRead, false, &f).code,
