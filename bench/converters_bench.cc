@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bench/bench_host.h"
-#include "conftable/testing/memory_file_system.h"
+#include "platform/fakes/fake_file_system.h"
 #include "converters/converter_screen.h"
 #include "converters/frame.h"
 #include "converters/mkboard/cnames_reader.h"
@@ -18,7 +18,7 @@
 namespace velt::bench {
 namespace {
 
-using conftable::testing::MemoryFileSystem;
+using platform::FakeFileSystem;
 
 // 33 lines per conference; every block names the same DLPATH.LST.
 std::string Cnames(int count) {
@@ -85,7 +85,7 @@ class WindowProgress : public converters::Progress {
 void Convert(benchmark::State& state, converters::ConvertFunction convert,
              const std::string& source, converters::Progress& progress) {
   const int count = static_cast<int>(state.range(0));
-  MemoryFileSystem files;
+  FakeFileSystem files;
   files.Put("CNAMES", Cnames(count));
   files.Put("CONFINFO", Confinfo(count));
   files.Put("C:\\PCB\\DLPATH.LST", "x");

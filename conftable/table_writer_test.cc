@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "conftable/testing/memory_file_system.h"
+#include "platform/fakes/fake_file_system.h"
 
 namespace conftable {
 namespace {
 
-using testing::MemoryFileSystem;
+using platform::FakeFileSystem;
 
 std::string Record(const ConferenceEntry& e) {
   EntryBytes rec = EncodeConferenceEntry(e);
@@ -15,7 +15,7 @@ std::string Record(const ConferenceEntry& e) {
 }
 
 TEST(TableWriterTest, WritesTheWholeFileAnew) {
-  MemoryFileSystem fs;
+  FakeFileSystem fs;
   fs.Put("VELTCONF", std::string(400, 'z'));
   std::unique_ptr<TableWriter> w;
   ASSERT_TRUE(TableWriter::Create(fs, "VELTCONF", &w).ok());
@@ -30,7 +30,7 @@ TEST(TableWriterTest, WritesTheWholeFileAnew) {
 }
 
 TEST(TableWriterTest, ReportsCreateAndWriteFailures) {
-  MemoryFileSystem fs;
+  FakeFileSystem fs;
   std::unique_ptr<TableWriter> w;
   fs.FailCreate("LOCKED");
   EXPECT_EQ(TableWriter::Create(fs, "LOCKED", &w).code, platform::kAccessError);

@@ -19,7 +19,7 @@ namespace fuzz {
 
 namespace {
 
-using conftable::testing::MemoryFileSystem;
+using platform::FakeFileSystem;
 using velt::kBaseRecordSize;
 
 constexpr const char* kBase = "BASE";
@@ -71,7 +71,7 @@ struct Files {
 };
 
 // A file of length 0 is taken for missing (and removed) by the run.
-Files Snapshot(MemoryFileSystem& fs) {
+Files Snapshot(FakeFileSystem& fs) {
   return {fs.Has(kBase) ? fs.Bytes(kBase) : "",
           fs.Has(kIndex) ? fs.Bytes(kIndex) : ""};
 }

@@ -22,7 +22,7 @@ namespace fuzz {
 
 namespace {
 
-using conftable::testing::MemoryFileSystem;
+using platform::FakeFileSystem;
 using converters::testing::FakeHost;
 using converters::testing::RecordingProgress;
 
@@ -35,7 +35,7 @@ void Require(bool rule, const std::string& what) {
 }
 
 // The table a conversion left: one record per progress line, each whole.
-void RequireTableMatchesProgress(MemoryFileSystem& fs,
+void RequireTableMatchesProgress(FakeFileSystem& fs,
                                  const RecordingProgress& progress) {
   const std::string& table = fs.Bytes("VELTCONF");
   Require(table.size() == progress.lines.size() * conftable::kEntrySize,
@@ -46,7 +46,7 @@ void RequireTableMatchesProgress(MemoryFileSystem& fs,
 }
 
 Outcome Convert(converters::ConvertFunction convert, Bytes bytes) {
-  MemoryFileSystem fs;
+  FakeFileSystem fs;
   fs.Put("SOURCE", Text(bytes));
   // The DLPATH.LST line of a well-aligned test CNAMES names this file.
   fs.Put("DLPATH.LST", "x");

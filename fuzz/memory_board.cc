@@ -24,7 +24,7 @@ bool Networked(int conf) { return conf == 0 || conf == 2; }
 
 std::string BoardBase(int conf) { return "MSGS\\C" + std::to_string(conf); }
 
-void WriteBoard(conftable::testing::MemoryFileSystem& files) {
+void WriteBoard(platform::FakeFileSystem& files) {
   std::string table;
   for (int n = 0; n < kBoardConferences; ++n) {
     conftable::EntryBytes rec =
@@ -60,7 +60,7 @@ void PrepareRun(velt::Run& run, const std::string& cmdWord) {
   run.config.settings.netUserFile = "NONE";
 }
 
-int ErrorLogLines(conftable::testing::MemoryFileSystem& files) {
+int ErrorLogLines(platform::FakeFileSystem& files) {
   if (!files.Has("ERROR.LOG")) return 0;
   const std::string& log = files.Bytes("ERROR.LOG");
   return static_cast<int>(std::count(log.begin(), log.end(), '\n'));

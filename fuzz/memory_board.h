@@ -29,13 +29,13 @@ bool Networked(int conf);
 std::string BoardBase(int conf);
 
 // Writes the conference table, the bases and KESTREL.CFG.
-void WriteBoard(conftable::testing::MemoryFileSystem& files);
+void WriteBoard(platform::FakeFileSystem& files);
 
 // The run as start-up and the host configuration leave it for the host
 // state: host MYHUB, configuration .\MYHUB.CFG, the board's maps.
 void PrepareRun(velt::Run& run, const std::string& cmdWord);
 
 // The count of lines in ERROR.LOG.
-int ErrorLogLines(conftable::testing::MemoryFileSystem& files);
+int ErrorLogLines(platform::FakeFileSystem& files);
 
 }  // namespace fuzz

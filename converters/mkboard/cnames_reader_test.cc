@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "conftable/testing/memory_file_system.h"
+#include "platform/fakes/fake_file_system.h"
 #include "converters/converter_exit.h"
 #include "converters/testing/recording_progress.h"
 
 namespace mkboard {
 namespace {
 
-using conftable::testing::MemoryFileSystem;
+using platform::FakeFileSystem;
 using converters::testing::RecordingProgress;
 using converters::testing::RunConversion;
 
@@ -34,7 +34,7 @@ TEST(CnamesReaderTest, ValueOfLine) {
 }
 
 TEST(CnamesReaderTest, CarriageReturnsAndLongLinesAndComments) {
-  MemoryFileSystem fs;
+  FakeFileSystem fs;
   std::string block = "MA\rIN" + std::string(100, 'X') + "\r\n";
   for (int line = 2; line <= 32; ++line) block += "\r0\r\n";
   block += "\r\n";
@@ -50,7 +50,7 @@ TEST(CnamesReaderTest, CarriageReturnsAndLongLinesAndComments) {
 }
 
 TEST(CnamesReaderTest, ReadErrorIsAnErrorNotTheEnd) {
-  MemoryFileSystem fs;
+  FakeFileSystem fs;
   // Long lines, so that the second block lies past the first read.
   std::string filler = std::string(78, '0') + "\n";
   std::string block = "ONE\n";
@@ -69,7 +69,7 @@ TEST(CnamesReaderTest, ReadErrorIsAnErrorNotTheEnd) {
 }
 
 TEST(CnamesReaderTest, WriteFailureEndsWithCodeFive) {
-  MemoryFileSystem fs;
+  FakeFileSystem fs;
   fs.Put("CNAMES", Block("ONE") + Block("TWO"));
   fs.FailWritesFrom(2);
   RecordingProgress progress;

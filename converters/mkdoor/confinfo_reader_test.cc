@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "conftable/testing/memory_file_system.h"
+#include "platform/fakes/fake_file_system.h"
 #include "converters/converter_exit.h"
 #include "converters/testing/recording_progress.h"
 
 namespace mkdoor {
 namespace {
 
-using conftable::testing::MemoryFileSystem;
+using platform::FakeFileSystem;
 using converters::testing::RecordingProgress;
 using converters::testing::RunConversion;
 
@@ -21,7 +21,7 @@ std::string Record(const std::string& name) {
 }
 
 TEST(ConfinfoReaderTest, ReadErrorAfterTheFirstRecordIsAnError) {
-  MemoryFileSystem fs;
+  FakeFileSystem fs;
   fs.Put("CONFINFO", Record("ONE") + Record("TWO") + Record("THREE"));
   fs.FailReadsFrom("CONFINFO", kConfinfoRecordSize + 1);
   RecordingProgress progress;
@@ -34,7 +34,7 @@ TEST(ConfinfoReaderTest, ReadErrorAfterTheFirstRecordIsAnError) {
 }
 
 TEST(ConfinfoReaderTest, WriteFailureEndsWithCodeFive) {
-  MemoryFileSystem fs;
+  FakeFileSystem fs;
   fs.Put("CONFINFO", Record("ONE"));
   fs.FailWritesFrom(1);
   RecordingProgress progress;

@@ -2,7 +2,7 @@
 // readers: memory file system, fake screen, environment and streams.
 #pragma once
 
-#include "conftable/testing/memory_file_system.h"
+#include "platform/fakes/fake_file_system.h"
 #include "platform/fakes/fake_clock.h"
 #include "platform/fakes/fake_commands.h"
 #include "platform/fakes/fake_environment.h"
@@ -15,7 +15,7 @@ namespace converters::testing {
 struct FakeHost {
   explicit FakeHost(int rows = 25) : screen(rows) {}
 
-  conftable::testing::MemoryFileSystem files;
+  platform::FakeFileSystem files;
   platform::FakeClock clock;
   platform::FakeKeyboard keyboard;
   platform::FakeScreen screen;

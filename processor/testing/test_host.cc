@@ -7,7 +7,7 @@ namespace velt::testing {
 TestHost::TestHost(int screenRows)
     : screen(screenRows), temp_("velt"), dir_(temp_.path() + "/") {
   files_ = std::make_unique<platform::RealFileSystem>(env, dir_);
-  faults_ = std::make_unique<platform::FaultyFileSystem>(*files_);
+  faults_ = std::make_unique<platform::FakeFileSystem>(*files_);
   host_ = std::unique_ptr<platform::Host>(new platform::Host{
       *faults_, clock, keyboard, screen, commands, env, streams});
   NewCore();

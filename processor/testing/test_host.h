@@ -12,7 +12,7 @@
 #include "platform/fakes/fake_environment.h"
 #include "platform/fakes/fake_keyboard.h"
 #include "platform/fakes/fake_screen.h"
-#include "platform/fakes/faulty_file_system.h"
+#include "platform/fakes/fake_file_system.h"
 #include "platform/fakes/temp_dir.h"
 #include "platform/host.h"
 #include "processor/core/core.h"
@@ -38,7 +38,7 @@ class TestHost {
   platform::FakeStreams streams;
   // The file system the host uses: the real one, through a forwarding fake
   // that can make chosen operations fail and records every call.
-  platform::FaultyFileSystem& files() { return *faults_; }
+  platform::FakeFileSystem& files() { return *faults_; }
 
   // The temporary directory (host path, ending in "/").
   const std::string& dir() const { return dir_; }
@@ -55,7 +55,7 @@ class TestHost {
   platform::testing::TempDir temp_;
   std::string dir_;
   std::unique_ptr<platform::FileSystem> files_;
-  std::unique_ptr<platform::FaultyFileSystem> faults_;
+  std::unique_ptr<platform::FakeFileSystem> faults_;
   std::unique_ptr<platform::Host> host_;
   std::unique_ptr<Core> core_;
 };

@@ -1,9 +1,13 @@
-// A FileSystem that forwards to another one (in tests the real file system
-// in a temporary directory) and can make chosen operations fail, and that
+// The tests' one fake file system. It keeps its files in memory, or
+// forwards to another file system (in tests the real one in a temporary
+// directory); either way it can make chosen operations fail, and it
 // records every call.
 //
+//   FakeFileSystem memory;                 // files in memory, names exact
+//   memory.Put("CNAMES", bytes);
+//
 //   RealFileSystem real(env);
-//   FaultyFileSystem files(real);
+//   FakeFileSystem files(real);
 //   files.FailNext(FileOp::kWrite, "MYHUB.MSG", kSharingConflict, 3);
 //   files.FailAlways(FileOp::kWrite, "*", kDiskFull);      // disk full
 //   files.FailAlways(FileOp::kOpen, "C:\\PCB\\MSGS", kPathNotFound);
@@ -54,9 +58,20 @@ const char* FileOpName(FileOp op);
 // True when `name` matches `pattern` by the rules above.
 bool NameMatches(std::string_view pattern, std::string_view name);
 
-class FaultyFileSystem : public FileSystem {
+class FakeFileSystem : public FileSystem {
  public:
-  explicit FaultyFileSystem(FileSystem& real) : real_(real) {}
+  // Files held in memory: names are used exactly as given (no DOS name
+  // mapping); an empty name is refused as the real file system refuses it.
+  FakeFileSystem();
+  // Every call forwarded to `real`.
+  explicit FakeFileSystem(FileSystem& real);
+  ~FakeFileSystem() override;
+
+  // ---- The files in memory (the first form only).
+  void Put(const std::string& name, std::string bytes, uint32_t mtime = 0);
+  bool Has(const std::string& name) const;
+  // The bytes of `name` (empty when there is no such file).
+  const std::string& Bytes(const std::string& name);
 
   // ---- Faults. The first fault (in the order added) that matches a call
   // and still has calls left decides its failure.
@@ -84,6 +99,18 @@ class FaultyFileSystem : public FileSystem {
   }
   // Every write fails with disk full (61).
   void DiskFull() { FailAlways(FileOp::kWrite, "", kDiskFull); }
+  // The n-th write (counting from 1, over all files) and every later one
+  // fail with disk full.
+  void FailWritesFrom(int n) { FailAfter(FileOp::kWrite, "", n - 1, kDiskFull); }
+  // Creating a file anew under `pattern` is refused (75).
+  void FailCreate(std::string pattern) {
+    FailAlways(FileOp::kCreateTruncate, std::move(pattern), kAccessError);
+  }
+  // Reads of names matching `pattern` that reach past byte `offset` fail
+  // with a device error (57).
+  void FailReadsFrom(std::string pattern, uint64_t offset) {
+    readLimits_.push_back({std::move(pattern), offset});
+  }
   // Called for each call not failed by a fault: a non-zero result is the
   // failure code to return (for conditions the table cannot say).
   void SetHook(std::function<int(FileOp, const std::string& name)> hook) {
@@ -117,6 +144,9 @@ class FaultyFileSystem : public FileSystem {
   std::vector<std::string> Created() const;
   std::vector<std::string> Opened() const { return Names(FileOp::kOpen); }
   std::vector<std::string> Removed() const { return Names(FileOp::kRemove); }
+  // Every name opened, created or asked for its time, in order, whatever
+  // came of it.
+  std::vector<std::string> touched() const;
 
   // ---- FileSystem.
   Status Open(const std::string& dosName, Access access, bool create,
@@ -130,6 +160,7 @@ class FaultyFileSystem : public FileSystem {
 
   // Used by the files this hands out.
   Status Inject(FileOp op, const std::string& name);
+  Status InjectRead(const std::string& name, uint64_t offset, size_t length);
   void Record(Call call) { calls_.push_back(std::move(call)); }
 
  private:
@@ -137,8 +168,16 @@ class FaultyFileSystem : public FileSystem {
   std::unique_ptr<File> Wrap(const std::string& name,
                              std::unique_ptr<File> file);
 
+  struct ReadLimit {
+    std::string pattern;
+    uint64_t offset;
+  };
+  class MemoryFiles;
+
+  std::unique_ptr<MemoryFiles> memory_;  // the first form only
   FileSystem& real_;
   std::vector<Fault> faults_;
+  std::vector<ReadLimit> readLimits_;
   std::function<int(FileOp, const std::string&)> hook_;
   std::vector<Call> calls_;
 };

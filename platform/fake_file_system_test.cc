@@ -1,4 +1,4 @@
-#include "platform/fakes/faulty_file_system.h"
+#include "platform/fakes/fake_file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ class FaultyFilesTest : public ::testing::Test {
   TempDir tmp_;
   FakeEnvironment env_;
   RealFileSystem real_{env_};
-  FaultyFileSystem files_{real_};
+  FakeFileSystem files_{real_};
 };
 
 TEST(NameMatches, Rules) {

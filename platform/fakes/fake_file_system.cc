@@ -1,6 +1,8 @@
-#include "platform/fakes/faulty_file_system.h"
+#include "platform/fakes/fake_file_system.h"
 
+#include <algorithm>
 #include <cctype>
+#include <map>
 
 namespace platform {
 
@@ -39,14 +41,14 @@ std::string_view LastComponent(std::string_view name) {
   return cut == std::string_view::npos ? name : name.substr(cut + 1);
 }
 
-class FaultyFile : public File {
+class FakeFile : public File {
  public:
-  FaultyFile(FaultyFileSystem& fs, std::string name, std::unique_ptr<File> f)
+  FakeFile(FakeFileSystem& fs, std::string name, std::unique_ptr<File> f)
       : fs_(fs), name_(std::move(name)), file_(std::move(f)) {}
 
   Status ReadAt(uint64_t offset, std::span<uint8_t> buf, size_t* got) override {
     *got = 0;
-    Status s = fs_.Inject(FileOp::kRead, name_);
+    Status s = fs_.InjectRead(name_, offset, buf.size());
     if (s.ok()) s = file_->ReadAt(offset, buf, got);
     Note(FileOp::kRead, s, offset, buf.size());
     return s;
@@ -102,12 +104,145 @@ class FaultyFile : public File {
     fs_.Record({op, name_, {}, s.code, false, offset, length});
   }
 
-  FaultyFileSystem& fs_;
+  FakeFileSystem& fs_;
   std::string name_;
   std::unique_ptr<File> file_;
 };
 
 }  // namespace
+
+// The files of the in-memory form, under their names exactly as given.
+class FakeFileSystem::MemoryFiles : public FileSystem {
+ public:
+  struct Node {
+    std::string bytes;
+    uint32_t mtime = 0;
+  };
+
+  Status Open(const std::string& name, Access, bool create,
+              std::unique_ptr<File>* out) override {
+    if (name.empty()) return Status::Fail(kBadFileName);
+    if (!files_.count(name)) {
+      if (!create) return Status::Fail(kFileNotFound);
+      files_[name] = Node{};
+    }
+    *out = std::make_unique<MemoryFile>(*this, name);
+    return Status::Ok();
+  }
+  Status CreateTruncate(const std::string& name,
+                        std::unique_ptr<File>* out) override {
+    if (name.empty()) return Status::Fail(kBadFileName);
+    files_[name] = Node{};
+    *out = std::make_unique<MemoryFile>(*this, name);
+    return Status::Ok();
+  }
+  Status Remove(const std::string& name) override {
+    return files_.erase(name) ? Status::Ok() : Status::Fail(kFileNotFound);
+  }
+  Status Rename(const std::string& from, const std::string& to) override {
+    if (!files_.count(from)) return Status::Fail(kFileNotFound);
+    if (files_.count(to)) return Status::Fail(kFileExists);
+    files_[to] = files_[from];
+    files_.erase(from);
+    return Status::Ok();
+  }
+  Status ModifiedTime(const std::string& name, uint32_t* t) override {
+    if (name.empty()) return Status::Fail(kBadFileName);
+    auto it = files_.find(name);
+    if (it == files_.end()) return Status::Fail(kFileNotFound);
+    *t = it->second.mtime;
+    return Status::Ok();
+  }
+  Status HostPath(const std::string& name, std::string* out) override {
+    *out = name;
+    return Status::Ok();
+  }
+
+  std::map<std::string, Node> files_;
+
+ private:
+  class MemoryFile : public File {
+   public:
+    MemoryFile(MemoryFiles& fs, std::string name)
+        : fs_(fs), name_(std::move(name)) {}
+
+    Status ReadAt(uint64_t offset, std::span<uint8_t> buf,
+                  size_t* got) override {
+      *got = 0;
+      const std::string& b = fs_.files_[name_].bytes;
+      if (offset >= b.size()) return Status::Ok();
+      *got = std::min<size_t>(buf.size(), b.size() - offset);
+      std::copy_n(b.begin() + static_cast<std::ptrdiff_t>(offset), *got,
+                  buf.begin());
+      return Status::Ok();
+    }
+    Status WriteAt(uint64_t offset, std::span<const uint8_t> data) override {
+      std::string& b = fs_.files_[name_].bytes;
+      if (b.size() < offset + data.size()) b.resize(offset + data.size(), '\0');
+      std::copy(data.begin(), data.end(),
+                b.begin() + static_cast<std::ptrdiff_t>(offset));
+      return Status::Ok();
+    }
+    Status Append(std::span<const uint8_t> data) override {
+      return WriteAt(fs_.files_[name_].bytes.size(), data);
+    }
+    Status Length(uint64_t* length) override {
+      *length = fs_.files_[name_].bytes.size();
+      return Status::Ok();
+    }
+    Status Truncate(uint64_t length) override {
+      fs_.files_[name_].bytes.resize(length, '\0');
+      return Status::Ok();
+    }
+    Status Sync() override { return Status::Ok(); }
+    Status LockRange(uint64_t, uint64_t) override { return Status::Ok(); }
+    Status UnlockRange(uint64_t, uint64_t) override { return Status::Ok(); }
+
+   private:
+    MemoryFiles& fs_;
+    std::string name_;
+  };
+};
+
+FakeFileSystem::FakeFileSystem()
+    : memory_(std::make_unique<MemoryFiles>()), real_(*memory_) {}
+
+FakeFileSystem::FakeFileSystem(FileSystem& real) : real_(real) {}
+
+FakeFileSystem::~FakeFileSystem() = default;
+
+void FakeFileSystem::Put(const std::string& name, std::string bytes,
+                         uint32_t mtime) {
+  if (memory_) memory_->files_[name] = MemoryFiles::Node{std::move(bytes), mtime};
+}
+
+bool FakeFileSystem::Has(const std::string& name) const {
+  return memory_ && memory_->files_.count(name) != 0;
+}
+
+const std::string& FakeFileSystem::Bytes(const std::string& name) {
+  static const std::string kNone;
+  if (!memory_) return kNone;
+  auto it = memory_->files_.find(name);
+  return it == memory_->files_.end() ? kNone : it->second.bytes;
+}
+
+std::vector<std::string> FakeFileSystem::touched() const {
+  std::vector<std::string> names;
+  for (const Call& c : calls_)
+    if (c.op == FileOp::kOpen || c.op == FileOp::kCreateTruncate ||
+        c.op == FileOp::kModifiedTime)
+      names.push_back(c.name);
+  return names;
+}
+
+Status FakeFileSystem::InjectRead(const std::string& name, uint64_t offset,
+                                  size_t length) {
+  for (const ReadLimit& limit : readLimits_)
+    if (NameMatches(limit.pattern, name) && offset + length > limit.offset)
+      return Status::Fail(kDeviceIo);
+  return Inject(FileOp::kRead, name);
+}
 
 const char* FileOpName(FileOp op) {
   switch (op) {
@@ -147,7 +282,7 @@ bool NameMatches(std::string_view pattern, std::string_view name) {
   return Glob(pattern, whole ? name : LastComponent(name));
 }
 
-Status FaultyFileSystem::Inject(FileOp op, const std::string& name) {
+Status FakeFileSystem::Inject(FileOp op, const std::string& name) {
   for (Fault& f : faults_) {
     if (f.op != op || f.times == 0 || !NameMatches(f.pattern, name)) continue;
     if (f.skip > 0) {
@@ -163,7 +298,7 @@ Status FaultyFileSystem::Inject(FileOp op, const std::string& name) {
   return Status::Ok();
 }
 
-int FaultyFileSystem::Count(FileOp op, std::string_view pattern,
+int FakeFileSystem::Count(FileOp op, std::string_view pattern,
                             bool okOnly) const {
   int n = 0;
   for (const Call& c : calls_)
@@ -173,32 +308,32 @@ int FaultyFileSystem::Count(FileOp op, std::string_view pattern,
   return n;
 }
 
-std::vector<std::string> FaultyFileSystem::Names(FileOp op) const {
+std::vector<std::string> FakeFileSystem::Names(FileOp op) const {
   std::vector<std::string> names;
   for (const Call& c : calls_)
     if (c.op == op && c.code == kOk) names.push_back(c.name);
   return names;
 }
 
-std::vector<std::string> FaultyFileSystem::Created() const {
+std::vector<std::string> FakeFileSystem::Created() const {
   std::vector<std::string> names;
   for (const Call& c : calls_)
     if (c.created && c.code == kOk) names.push_back(c.name);
   return names;
 }
 
-bool FaultyFileSystem::Exists(const std::string& dosName) {
+bool FakeFileSystem::Exists(const std::string& dosName) {
   uint32_t t;
   return real_.ModifiedTime(dosName, &t).ok();
 }
 
-std::unique_ptr<File> FaultyFileSystem::Wrap(const std::string& name,
+std::unique_ptr<File> FakeFileSystem::Wrap(const std::string& name,
                                              std::unique_ptr<File> file) {
   if (!file) return nullptr;
-  return std::make_unique<FaultyFile>(*this, name, std::move(file));
+  return std::make_unique<FakeFile>(*this, name, std::move(file));
 }
 
-Status FaultyFileSystem::Open(const std::string& dosName, Access access,
+Status FakeFileSystem::Open(const std::string& dosName, Access access,
                               bool create, std::unique_ptr<File>* out) {
   out->reset();
   Status s = Inject(FileOp::kOpen, dosName);
@@ -213,7 +348,7 @@ Status FaultyFileSystem::Open(const std::string& dosName, Access access,
   return s;
 }
 
-Status FaultyFileSystem::CreateTruncate(const std::string& dosName,
+Status FakeFileSystem::CreateTruncate(const std::string& dosName,
                                         std::unique_ptr<File>* out) {
   out->reset();
   Status s = Inject(FileOp::kCreateTruncate, dosName);
@@ -229,14 +364,14 @@ Status FaultyFileSystem::CreateTruncate(const std::string& dosName,
   return s;
 }
 
-Status FaultyFileSystem::Remove(const std::string& dosName) {
+Status FakeFileSystem::Remove(const std::string& dosName) {
   Status s = Inject(FileOp::kRemove, dosName);
   if (s.ok()) s = real_.Remove(dosName);
   Record({FileOp::kRemove, dosName, {}, s.code, false, 0, 0});
   return s;
 }
 
-Status FaultyFileSystem::Rename(const std::string& from,
+Status FakeFileSystem::Rename(const std::string& from,
                                 const std::string& to) {
   Status s = Inject(FileOp::kRename, from);
   if (s.ok()) s = real_.Rename(from, to);
@@ -244,14 +379,14 @@ Status FaultyFileSystem::Rename(const std::string& from,
   return s;
 }
 
-Status FaultyFileSystem::ModifiedTime(const std::string& dosName, uint32_t* t) {
+Status FakeFileSystem::ModifiedTime(const std::string& dosName, uint32_t* t) {
   Status s = Inject(FileOp::kModifiedTime, dosName);
   if (s.ok()) s = real_.ModifiedTime(dosName, t);
   Record({FileOp::kModifiedTime, dosName, {}, s.code, false, 0, 0});
   return s;
 }
 
-Status FaultyFileSystem::HostPath(const std::string& dosName,
+Status FakeFileSystem::HostPath(const std::string& dosName,
                                   std::string* out) {
   Status s = Inject(FileOp::kHostPath, dosName);
   if (s.ok()) s = real_.HostPath(dosName, out);
