@@ -2,8 +2,7 @@
 // the files they leave.
 #include <gtest/gtest.h>
 
-#include "conftable/conference_entry.h"
-#include "processor/stores/testing/base_files.h"
+#include "processor/pointers/testing/small_board.h"
 #include "tests/blackbox/program_runner.h"
 
 namespace velt {
@@ -12,37 +11,18 @@ namespace {
 using blackbox::ProgramResult;
 using blackbox::RunProgram;
 using blackbox::TempDir;
-using testing::BaseHeaderBytes;
-
-std::string Rec(const std::string& name, const std::string& last,
-                const std::string& a = "-1", const std::string& b = "-1",
-                const std::string& c = "-1") {
-  auto left = [](const std::string& s) {
-    return std::string(7 - s.size(), ' ') + s;
-  };
-  std::string n = name;
-  n.resize(8, ' ');
-  return n + left(last) + left(a) + left(b) + left(c) + " x\r\n";
-}
+using testing::BoardConf;
+using testing::PtrRecord;
 
 // Conferences 0 (messages 1-10) and 2 (100-250) are exchanged with MYHUB.
+const std::vector<BoardConf> kBoard = {
+    {"Main Board", 10, 1, true},
+    {"Local Chat", 30, 5, false},
+    {"Echo Talk", 250, 100, true},
+};
+
 void WriteBoard(const TempDir& dir) {
-  struct Conf {
-    const char* name;
-    double high, low;
-  };
-  const Conf confs[] = {
-      {"Main Board", 10, 1}, {"Local Chat", 30, 5}, {"Echo Talk", 250, 100}};
-  std::string table;
-  for (int n = 0; n < 3; ++n) {
-    auto rec = conftable::EncodeConferenceEntry(conftable::BuildConferenceEntry(
-        confs[n].name, "MSGS\\C" + std::to_string(n), 0, true, false));
-    table.append(rec.begin(), rec.end());
-    dir.Write("MSGS/C" + std::to_string(n),
-              BaseHeaderBytes(confs[n].high, confs[n].low, 1));
-    dir.Write("MSGS/C" + std::to_string(n) + ".ndx", std::string(4000, '\0'));
-  }
-  dir.Write("VELTCONF", table);
+  testing::WriteBoard(dir.path() + "/", kBoard);
   dir.Write("MYHUB.CFG",
             "SYSOP=THE SYSOP\r\nHOSTSYSOP=HUB SYSOP\r\nCONVERT=0,1\r\n"
             "CONVERT=2,7\r\nWORKDIR=.\\\r\n");
@@ -57,9 +37,9 @@ TEST(VeltTopSet, TopOnANewHostCreatesThePointerFile) {
   WriteBoard(dir);
   ProgramResult r = Velt(dir, {"TOP", "MYHUB"});
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(dir.Read("MYHUB.PTR"), Rec("Main Boa", "10", "0", "0", "0") +
-                                       Rec("Local Ch", "-2") +
-                                       Rec("Echo Tal", "250", "0", "0", "0"));
+  EXPECT_EQ(dir.Read("MYHUB.PTR"), PtrRecord("Main Boa", "10", "0", "0", "0") +
+                                       PtrRecord("Local Ch", "-2") +
+                                       PtrRecord("Echo Tal", "250", "0", "0", "0"));
   EXPECT_EQ(dir.Read("MSGCOUNT.BIN"), std::string(4, '\0'));
   EXPECT_NE(r.out.find("  WARNING! Creating new pointer file: .\\MYHUB.PTR\n"),
             std::string::npos)
@@ -76,22 +56,22 @@ TEST(VeltTopSet, TopOnANewHostCreatesThePointerFile) {
 TEST(VeltTopSet, SetAndTopChangeOnlyWhatTheyName) {
   TempDir dir;
   WriteBoard(dir);
-  const std::string main = Rec("Main Boa", "4", "9", "8", "7");
-  const std::string local = Rec("Local Ch", "-2");
-  dir.Write("MYHUB.PTR", main + local + Rec("Echo Tal", "120"));
+  const std::string main = PtrRecord("Main Boa", "4", "9", "8", "7");
+  const std::string local = PtrRecord("Local Ch", "-2");
+  dir.Write("MYHUB.PTR", main + local + PtrRecord("Echo Tal", "120"));
 
   ProgramResult r = Velt(dir, {"SET", "MYHUB", "2", "-10"});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(dir.Read("MYHUB.PTR"),
-            main + local + Rec("Echo Tal", "240", "0", "0", "0"));
+            main + local + PtrRecord("Echo Tal", "240", "0", "0", "0"));
   EXPECT_NE(r.out.find("  Echo Talk    pointer reset                [ 240]"),
             std::string::npos)
       << r.out;
 
   r = Velt(dir, {"top", "myhub", "0"});
-  EXPECT_EQ(dir.Read("MYHUB.PTR"), Rec("Main Boa", "10", "9", "8", "7") +
+  EXPECT_EQ(dir.Read("MYHUB.PTR"), PtrRecord("Main Boa", "10", "9", "8", "7") +
                                        local +
-                                       Rec("Echo Tal", "240", "0", "0", "0"));
+                                       PtrRecord("Echo Tal", "240", "0", "0", "0"));
 
   // A conference the table does not hold changes nothing.
   std::string before = dir.Read("MYHUB.PTR");
@@ -111,9 +91,9 @@ TEST(VeltTopSet, ExportConvertsAnOldStylePointerFile) {
   dir.Write("MYHUB.PTR", " 7 )      5        3        1 \r\n");
   ProgramResult r = Velt(dir, {"EXPORT", "MYHUB"});
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(dir.Read("MYHUB.PTR"), Rec("Main Boa", "7", "5", "3", "1") +
-                                       Rec("Local Ch", "-2") +
-                                       Rec("Echo Tal", "-2"));
+  EXPECT_EQ(dir.Read("MYHUB.PTR"), PtrRecord("Main Boa", "7", "5", "3", "1") +
+                                       PtrRecord("Local Ch", "-2") +
+                                       PtrRecord("Echo Tal", "-2"));
   EXPECT_FALSE(dir.Exists("VELT_PTR.$$$"));
   EXPECT_NE(r.out.find("  Reading old style pointer file"), std::string::npos)
       << r.out;

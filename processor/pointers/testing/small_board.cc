@@ -9,6 +9,10 @@
 namespace velt::testing {
 
 void WriteBoard(TestHost& t, const std::vector<BoardConf>& confs) {
+  WriteBoard(t.dir(), confs);
+}
+
+void WriteBoard(const std::string& dir, const std::vector<BoardConf>& confs) {
   std::string table;
   for (size_t n = 0; n < confs.size(); ++n) {
     std::string base = "MSGS\\C" + std::to_string(n);
@@ -16,11 +20,11 @@ void WriteBoard(TestHost& t, const std::vector<BoardConf>& confs) {
         conftable::BuildConferenceEntry(confs[n].name, base, 0, true, false));
     table.append(rec.begin(), rec.end());
     if (confs[n].hasBase)
-      WriteBase(t, "MSGS/C" + std::to_string(n), confs[n].highest,
+      WriteBase(dir, "MSGS/C" + std::to_string(n), confs[n].highest,
                 confs[n].lowest, 1000);
   }
-  t.WriteFile("MSGS/.keep", "");
-  t.WriteFile("VELTCONF", table);
+  platform::testing::WriteFileMakingDirs(dir + "MSGS/.keep", "");
+  platform::testing::WriteFileMakingDirs(dir + "VELTCONF", table);
 }
 
 bool BoardHost::Open() {

@@ -22,7 +22,10 @@ struct BoardConf {
   bool hasBase = true;
 };
 
-// Writes VELTCONF and MSGS\Cn (+ .ndx) for every conference n.
+// Writes VELTCONF and MSGS\Cn (+ .ndx, 1000 entries) for every conference
+// n, in the directory `dir` (a host path ending in "/") or the test
+// directory.
+void WriteBoard(const std::string& dir, const std::vector<BoardConf>& confs);
 void WriteBoard(TestHost& t, const std::vector<BoardConf>& confs);
 
 // What OpenHostState works on.

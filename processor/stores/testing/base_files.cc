@@ -21,12 +21,19 @@ std::string BaseHeaderBytes(double highest, double lowest, double active,
   return rec;
 }
 
+void WriteBase(const std::string& dir, const std::string& name, double highest,
+               double lowest, int entries, std::string_view lock,
+               double active) {
+  platform::testing::WriteFileMakingDirs(
+      dir + name, BaseHeaderBytes(highest, lowest, active, lock));
+  platform::testing::WriteFileMakingDirs(
+      dir + name + ".ndx", std::string(static_cast<size_t>(entries) * 4, '\0'));
+}
+
 void WriteBase(TestHost& t, const std::string& name, double highest,
                double lowest, int entries, std::string_view lock,
                double active) {
-  t.WriteFile(name, BaseHeaderBytes(highest, lowest, active, lock));
-  t.WriteFile(name + ".ndx",
-              std::string(static_cast<size_t>(entries) * 4, '\0'));
+  WriteBase(t.dir(), name, highest, lowest, entries, lock, active);
 }
 
 }  // namespace velt::testing

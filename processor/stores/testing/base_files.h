@@ -19,7 +19,11 @@ std::string BaseHeaderBytes(double highest, double lowest, double active,
                             std::string_view lock = "      ");
 
 // Writes `name` (the header record alone) and `name`.ndx with `entries`
-// zero entries, on host paths relative to the test directory.
+// zero entries, on host paths relative to the directory `dir` (a host path
+// ending in "/") or the test directory.
+void WriteBase(const std::string& dir, const std::string& name, double highest,
+               double lowest, int entries, std::string_view lock = "      ",
+               double active = 0);
 void WriteBase(TestHost& t, const std::string& name, double highest,
                double lowest, int entries, std::string_view lock = "      ",
                double active = 0);
