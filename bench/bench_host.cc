@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <thread>
 
@@ -15,49 +14,25 @@
 
 namespace velt::bench {
 
-namespace fs = std::filesystem;
-
-BenchHost::BenchHost() {
-  std::error_code ec;
-  oldDir_ = fs::current_path(ec).string();
-  std::random_device random;
-  fs::path base = fs::temp_directory_path();
-  for (;;) {
-    fs::path p = base / ("velt-bench-" + std::to_string(random()));
-    if (fs::create_directory(p, ec)) {
-      dir_ = p.string() + "/";
-      break;
-    }
-    if (ec) std::abort();  // no temporary directory to work in
-  }
-  fs::current_path(dir_);
-  files_ = platform::MakeRealFileSystem(env);
+BenchHost::BenchHost() : temp_("velt-bench"), dir_(temp_.path() + "/") {
+  if (temp_.path().empty()) std::abort();  // no temporary directory
+  files_ = std::make_unique<platform::RealFileSystem>(env, dir_);
   host_ = std::unique_ptr<platform::Host>(new platform::Host{
       *files_, clock, keyboard, screen, commands, env, streams});
 }
 
-BenchHost::~BenchHost() {
-  std::error_code ec;
-  if (!oldDir_.empty()) fs::current_path(oldDir_, ec);
-  fs::remove_all(dir_, ec);
-}
+BenchHost::~BenchHost() = default;
 
 void BenchHost::LeaveDirectoriesAlone() {
   std::this_thread::sleep_for(std::chrono::milliseconds(2100));
 }
 
 void BenchHost::WriteFile(const std::string& name, std::string_view bytes) {
-  fs::path p = dir_ + name;
-  fs::create_directories(p.parent_path());
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  temp_.Write(name, std::string(bytes));
 }
 
 std::string BenchHost::ReadFile(const std::string& name) const {
-  std::ifstream in(dir_ + name, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return temp_.Read(name);
 }
 
 int OpenNullDevice() {

@@ -1,5 +1,5 @@
 // A host for the benchmarks: the real file system working in a fresh
-// temporary directory (the current directory while the host lives), a
+// temporary directory (where relative names start), a
 // screen grid that keeps no record of what was written, and fakes for the
 // clock, keys, commands and environment. Unlike the tests' host nothing
 // here grows with the work done, so a long run measures only the code.
@@ -17,6 +17,7 @@
 #include "platform/fakes/fake_commands.h"
 #include "platform/fakes/fake_environment.h"
 #include "platform/fakes/fake_keyboard.h"
+#include "platform/fakes/temp_dir.h"
 #include "platform/grid_screen.h"
 #include "platform/host.h"
 
@@ -32,7 +33,7 @@ class NullStreams : public platform::Streams {
 class BenchHost {
  public:
   BenchHost();
-  ~BenchHost();  // back to the old directory, the temporary one removed
+  ~BenchHost();  // the temporary directory removed
 
   BenchHost(const BenchHost&) = delete;
   BenchHost& operator=(const BenchHost&) = delete;
@@ -57,8 +58,8 @@ class BenchHost {
   NullStreams streams;
 
  private:
+  platform::testing::TempDir temp_;
   std::string dir_;
-  std::string oldDir_;
   std::unique_ptr<platform::FileSystem> files_;
   std::unique_ptr<platform::Host> host_;
 };

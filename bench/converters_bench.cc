@@ -6,13 +6,13 @@
 #include <string>
 
 #include "bench/bench_host.h"
-#include "platform/fakes/fake_file_system.h"
 #include "converters/converter_screen.h"
 #include "converters/frame.h"
 #include "converters/mkboard/cnames_reader.h"
 #include "converters/mkboard/mkboard_identity.h"
 #include "converters/mkdoor/confinfo_reader.h"
 #include "converters/progress_line.h"
+#include "platform/fakes/fake_file_system.h"
 #include "platform/terminal_screen.h"
 
 namespace velt::bench {

@@ -79,7 +79,8 @@ std::unique_ptr<Run> BoardRun(BenchHost& h, int count) {
   run->hostId = "MYHUB";
   run->cfgFile = ".\\MYHUB.CFG";
   run->config.maps.confMap.assign(static_cast<size_t>(count) + 1, -1);
-  for (int n = 0; n < count; ++n) run->config.maps.confMap[n] = static_cast<int16_t>(n + 1);
+  for (int n = 0; n < count; ++n)
+    run->config.maps.confMap[n] = static_cast<int16_t>(n + 1);
   run->config.maps.maxLocal = static_cast<int16_t>(count - 1);
   run->config.settings.netUserFile = "NONE";
   return run;

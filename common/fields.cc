@@ -12,8 +12,7 @@ void PutField(std::span<uint8_t> rec, size_t offset, size_t width,
 
 std::string GetField(std::span<const uint8_t> rec, size_t offset,
                      size_t width) {
-  return std::string(reinterpret_cast<const char*>(rec.data() + offset),
-                     width);
+  return std::string(reinterpret_cast<const char*>(rec.data() + offset), width);
 }
 
 std::string PadRight(std::string_view text, size_t width) {
@@ -36,7 +35,8 @@ std::string Upper(std::string_view text) {
 
 std::string TrimLeft(std::string_view text) {
   size_t i = text.find_first_not_of(' ');
-  return i == std::string_view::npos ? std::string() : std::string(text.substr(i));
+  return i == std::string_view::npos ? std::string()
+                                     : std::string(text.substr(i));
 }
 
 std::string TrimRight(std::string_view text) {

@@ -14,8 +14,7 @@ void PutField(std::span<uint8_t> rec, size_t offset, size_t width,
               std::string_view text);
 
 // The bytes of rec[offset, offset+width) as text, trailing blanks kept.
-std::string GetField(std::span<const uint8_t> rec, size_t offset,
-                     size_t width);
+std::string GetField(std::span<const uint8_t> rec, size_t offset, size_t width);
 
 // `text` cut or blank-padded to `width`.
 std::string PadRight(std::string_view text, size_t width);

@@ -6,26 +6,36 @@ namespace common {
 namespace {
 
 TEST(NumberText, LeadingBlankUnlessNegative) {
-  struct Case { double v; const char* text; } cases[] = {
-      {5, " 5"}, {-2, "-2"}, {0, " 0"}, {1234567, " 1234567"},
+  struct Case {
+    double v;
+    const char* text;
+  } cases[] = {
+      {5, " 5"},     {-2, "-2"},       {0, " 0"}, {1234567, " 1234567"},
       {1.5, " 1.5"}, {-0.25, "-0.25"},
   };
   for (const auto& c : cases) EXPECT_EQ(NumberText(c.v), c.text) << c.v;
 }
 
 TEST(ParseNumber, ReadsTheNumberTheTextBeginsWith) {
-  struct Case { const char* text; double v; } cases[] = {
-      {"12", 12},    {"  -10", -10}, {"+7x", 7},   {"3.25abc", 3.25},
-      {"ALL", 0},    {".", 0},       {"", 0},      {"-", 0},
-      {" 12 34", 12}, {".5", 0.5},   {"1,2", 1},
+  struct Case {
+    const char* text;
+    double v;
+  } cases[] = {
+      {"12", 12},     {"  -10", -10}, {"+7x", 7}, {"3.25abc", 3.25},
+      {"ALL", 0},     {".", 0},       {"", 0},    {"-", 0},
+      {" 12 34", 12}, {".5", 0.5},    {"1,2", 1},
   };
-  for (const auto& c : cases) EXPECT_DOUBLE_EQ(ParseNumber(c.text), c.v) << c.text;
+  for (const auto& c : cases)
+    EXPECT_DOUBLE_EQ(ParseNumber(c.text), c.v) << c.text;
 }
 
 TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
-  struct Case { double v; int64_t r; } cases[] = {
-      {0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {2.4, 2}, {2.6, 3},
-      {3, 3},
+  struct Case {
+    double v;
+    int64_t r;
+  } cases[] = {
+      {0.5, 0},   {1.5, 2}, {2.5, 2}, {-0.5, 0},
+      {-1.5, -2}, {2.4, 2}, {2.6, 3}, {3, 3},
   };
   for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.v), c.r) << c.v;
   EXPECT_EQ(ParseInteger("12.5"), 12);

@@ -57,8 +57,9 @@ int RunConverter(const ProgramIdentity& id, ConvertFunction convert, int argc,
   platform::RealHost real;
   platform::Host host = real.host();
   // Windows only on a terminal; otherwise progress comes as plain lines.
-  Frame frame(id, host,
-              real.screen().mode() == platform::TerminalScreen::Mode::kTerminal);
+  Frame frame(
+      id, host,
+      real.screen().mode() == platform::TerminalScreen::Mode::kTerminal);
   int code = kExitOk;
   std::string message;
   try {

@@ -22,9 +22,9 @@ namespace fuzz {
 
 namespace {
 
-using platform::FakeFileSystem;
 using converters::testing::FakeHost;
 using converters::testing::RecordingProgress;
+using platform::FakeFileSystem;
 
 std::string Text(Bytes bytes) {
   return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());

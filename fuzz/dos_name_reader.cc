@@ -2,13 +2,13 @@
 // mapped in a small tree of our own.
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <system_error>
 
 #include "fuzz/readers.h"
 #include "platform/dos_names.h"
 #include "platform/fakes/fake_environment.h"
+#include "platform/fakes/temp_dir.h"
 
 namespace fuzz {
 
@@ -20,8 +20,8 @@ void Require(bool rule, const std::string& what) {
   if (!rule) throw BrokenRule(what);
 }
 
-// The tree, made on first use and removed when the process ends; it also
-// becomes the current directory, so relative names stay inside it.
+// The tree, made on first use and removed when the process ends; relative
+// names start from it, so they stay inside it.
 //
 //   MSGS/MAIN  MSGS/Main  Messages.dat  MESSAGES.DAT  WORK/SUB/
 //
@@ -29,30 +29,24 @@ void Require(bool rule, const std::string& what) {
 // directory), F: a folder that is not there.
 class Tree {
  public:
-  Tree() {
+  // Fuzzers and tests run side by side: each process has its own tree.
+  Tree() : dir_("velt-dosnames"), root_(dir_.path()) {
     std::error_code ec;
-    // Fuzzers and tests run side by side: each process has its own tree.
-    root_ = fs::temp_directory_path(ec) /
-            ("velt-dosnames-" + std::to_string(std::random_device{}()));
     fs::create_directories(root_ / "MSGS", ec);
     fs::create_directories(root_ / "WORK" / "SUB", ec);
     for (const char* file :
          {"MSGS/MAIN", "MSGS/Main", "Messages.dat", "MESSAGES.DAT"})
       std::ofstream(root_ / file) << "x";
-    fs::current_path(root_, ec);
     env_.Set("DOSDRIVE_C", root_.string());
     env_.Set("DOSDRIVE_D", (root_ / "MSGS").string() + "/");
     env_.Set("DOSDRIVE_E", (root_ / "Messages.dat").string());
     env_.Set("DOSDRIVE_F", (root_ / "GONE").string());
   }
-  ~Tree() {
-    std::error_code ec;
-    fs::current_path(fs::temp_directory_path(ec), ec);
-    fs::remove_all(root_, ec);
-  }
   const platform::Environment& env() const { return env_; }
+  std::string base() const { return dir_.path() + "/"; }
 
  private:
+  platform::testing::TempDir dir_;
   fs::path root_;
   platform::FakeEnvironment env_;
 };
@@ -73,7 +67,8 @@ void DosName(Bytes bytes) {
        {platform::NameUse::kExisting, platform::NameUse::kCreate,
         platform::NameUse::kAnyPath}) {
     std::string path;
-    platform::Status st = platform::MapDosName(name, tree.env(), &path, use);
+    platform::Status st =
+        platform::MapDosName(name, tree.env(), &path, use, tree.base());
     if (unusable)
       Require(st.code == platform::kBadFileName,
               "an empty name or one with a NUL byte was mapped");

@@ -5,6 +5,7 @@
 
 #include "fuzz/memory_board.h"
 #include "fuzz/readers.h"
+#include "processor/core/run_end.h"
 #include "processor/core/shared_file.h"
 #include "processor/pointers/check_pointers.h"
 #include "processor/pointers/host_state.h"
@@ -13,7 +14,6 @@
 #include "processor/pointers/pointer_file.h"
 #include "processor/pointers/pointer_record.h"
 #include "processor/run/host_config.h"
-#include "processor/core/run_end.h"
 #include "processor/run/run_state.h"
 #include "processor/run/run_velt.h"
 
@@ -53,7 +53,8 @@ bool LoadConfiguration(Bytes bytes, int16_t confCount, const char* cmdWord) {
     ended = true;
   }
   size_t tables = static_cast<size_t>(confCount) + 1;
-  Require(run.config.maps.confMap.size() == tables && run.config.maps.confTagIdx.size() == tables &&
+  Require(run.config.maps.confMap.size() == tables &&
+              run.config.maps.confTagIdx.size() == tables &&
               run.config.maps.confFlags.size() == tables,
           "conference maps changed size");
   if (ended) {
@@ -62,9 +63,11 @@ bool LoadConfiguration(Bytes bytes, int16_t confCount, const char* cmdWord) {
     return true;
   }
   const velt::Settings& s = run.config.settings;
-  Require(run.config.maps.maxLocal >= 0 && run.config.maps.maxLocal <= confCount,
-          "highest local conference outside the table");
-  Require(run.config.maps.hostMap.size() == static_cast<size_t>(run.config.maps.maxHost) + 1,
+  Require(
+      run.config.maps.maxLocal >= 0 && run.config.maps.maxLocal <= confCount,
+      "highest local conference outside the table");
+  Require(run.config.maps.hostMap.size() ==
+              static_cast<size_t>(run.config.maps.maxHost) + 1,
           "host map not sized by the highest host conference");
   for (int16_t local : run.config.maps.hostMap)
     Require(local >= -1 && local <= run.config.maps.maxLocal,

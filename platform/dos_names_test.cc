@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "platform/fakes/fake_environment.h"
-#include "platform/real_files.h"
 #include "platform/fakes/test_util.h"
+#include "platform/real_files.h"
 
 namespace platform {
 namespace {

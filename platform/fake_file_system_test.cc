@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/fakes/fake_environment.h"
-#include "platform/real_files.h"
 #include "platform/fakes/test_util.h"
+#include "platform/real_files.h"
 
 namespace platform {
 namespace {

@@ -56,7 +56,9 @@ class GridScreen : public Screen {
 
  private:
   void NewLine();
-  Cell& At(int row, int col) { return cells_[(row - 1) * kScreenColumns + col - 1]; }
+  Cell& At(int row, int col) {
+    return cells_[(row - 1) * kScreenColumns + col - 1];
+  }
 
   int rows_;
   int top_ = 1;

@@ -199,7 +199,8 @@ Status RealFileSystem::Open(const std::string& dosName, Access access,
                             bool create, std::unique_ptr<File>* out) {
   out->reset();
   std::string path;
-  Status s = Map(dosName, &path, create ? NameUse::kCreate : NameUse::kExisting);
+  Status s =
+      Map(dosName, &path, create ? NameUse::kCreate : NameUse::kExisting);
   if (!s.ok()) return s;
   return OpenHostFile(path, access, create ? O_CREAT : 0, out);
 }

@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fakes/fake_file_system.h"
 #include "converters/converter_exit.h"
 #include "converters/testing/recording_progress.h"
+#include "platform/fakes/fake_file_system.h"
 
 namespace mkboard {
 namespace {
 
-using platform::FakeFileSystem;
 using converters::testing::RecordingProgress;
 using converters::testing::RunConversion;
+using platform::FakeFileSystem;
 
 // A 33-line block; `last` is line 33.
 std::string Block(const std::string& name, const std::string& last = "") {

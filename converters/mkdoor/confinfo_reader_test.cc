@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fakes/fake_file_system.h"
 #include "converters/converter_exit.h"
 #include "converters/testing/recording_progress.h"
+#include "platform/fakes/fake_file_system.h"
 
 namespace mkdoor {
 namespace {
 
-using platform::FakeFileSystem;
 using converters::testing::RecordingProgress;
 using converters::testing::RunConversion;
+using platform::FakeFileSystem;
 
 std::string Record(const std::string& name) {
   std::string r(kConfinfoRecordSize, '\0');

@@ -2,10 +2,10 @@
 // readers: memory file system, fake screen, environment and streams.
 #pragma once
 
-#include "platform/fakes/fake_file_system.h"
 #include "platform/fakes/fake_clock.h"
 #include "platform/fakes/fake_commands.h"
 #include "platform/fakes/fake_environment.h"
+#include "platform/fakes/fake_file_system.h"
 #include "platform/fakes/fake_keyboard.h"
 #include "platform/fakes/fake_screen.h"
 #include "platform/host.h"

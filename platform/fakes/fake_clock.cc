@@ -13,9 +13,7 @@ int DaysInMonth(int y, int m) {
 
 }  // namespace
 
-FakeClock::FakeClock() {
-  base_ = DateTime{1993, 1, 26, 10, 30, 0, 2};
-}
+FakeClock::FakeClock() { base_ = DateTime{1993, 1, 26, 10, 30, 0, 2}; }
 
 void FakeClock::Set(const DateTime& t) {
   base_ = t;
@@ -31,7 +29,8 @@ void FakeClock::Idle() {
 
 DateTime FakeClock::Now() {
   DateTime t = base_;
-  long long secs = t.hour * 3600LL + t.minute * 60 + t.second + elapsedMs_ / 1000;
+  long long secs =
+      t.hour * 3600LL + t.minute * 60 + t.second + elapsedMs_ / 1000;
   long long days = secs / 86400;
   secs %= 86400;
   t.hour = static_cast<int>(secs / 3600);

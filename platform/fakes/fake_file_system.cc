@@ -213,7 +213,8 @@ FakeFileSystem::~FakeFileSystem() = default;
 
 void FakeFileSystem::Put(const std::string& name, std::string bytes,
                          uint32_t mtime) {
-  if (memory_) memory_->files_[name] = MemoryFiles::Node{std::move(bytes), mtime};
+  if (memory_)
+    memory_->files_[name] = MemoryFiles::Node{std::move(bytes), mtime};
 }
 
 bool FakeFileSystem::Has(const std::string& name) const {
@@ -299,7 +300,7 @@ Status FakeFileSystem::Inject(FileOp op, const std::string& name) {
 }
 
 int FakeFileSystem::Count(FileOp op, std::string_view pattern,
-                            bool okOnly) const {
+                          bool okOnly) const {
   int n = 0;
   for (const Call& c : calls_)
     if (c.op == op && NameMatches(pattern, c.name) &&
@@ -328,13 +329,13 @@ bool FakeFileSystem::Exists(const std::string& dosName) {
 }
 
 std::unique_ptr<File> FakeFileSystem::Wrap(const std::string& name,
-                                             std::unique_ptr<File> file) {
+                                           std::unique_ptr<File> file) {
   if (!file) return nullptr;
   return std::make_unique<FakeFile>(*this, name, std::move(file));
 }
 
 Status FakeFileSystem::Open(const std::string& dosName, Access access,
-                              bool create, std::unique_ptr<File>* out) {
+                            bool create, std::unique_ptr<File>* out) {
   out->reset();
   Status s = Inject(FileOp::kOpen, dosName);
   bool created = false;
@@ -349,7 +350,7 @@ Status FakeFileSystem::Open(const std::string& dosName, Access access,
 }
 
 Status FakeFileSystem::CreateTruncate(const std::string& dosName,
-                                        std::unique_ptr<File>* out) {
+                                      std::unique_ptr<File>* out) {
   out->reset();
   Status s = Inject(FileOp::kCreateTruncate, dosName);
   bool created = false;
@@ -371,8 +372,7 @@ Status FakeFileSystem::Remove(const std::string& dosName) {
   return s;
 }
 
-Status FakeFileSystem::Rename(const std::string& from,
-                                const std::string& to) {
+Status FakeFileSystem::Rename(const std::string& from, const std::string& to) {
   Status s = Inject(FileOp::kRename, from);
   if (s.ok()) s = real_.Rename(from, to);
   Record({FileOp::kRename, from, to, s.code, false, 0, 0});
@@ -386,8 +386,7 @@ Status FakeFileSystem::ModifiedTime(const std::string& dosName, uint32_t* t) {
   return s;
 }
 
-Status FakeFileSystem::HostPath(const std::string& dosName,
-                                  std::string* out) {
+Status FakeFileSystem::HostPath(const std::string& dosName, std::string* out) {
   Status s = Inject(FileOp::kHostPath, dosName);
   if (s.ok()) s = real_.HostPath(dosName, out);
   Record({FileOp::kHostPath, dosName, {}, s.code, false, 0, 0});

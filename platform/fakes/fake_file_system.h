@@ -101,7 +101,9 @@ class FakeFileSystem : public FileSystem {
   void DiskFull() { FailAlways(FileOp::kWrite, "", kDiskFull); }
   // The n-th write (counting from 1, over all files) and every later one
   // fail with disk full.
-  void FailWritesFrom(int n) { FailAfter(FileOp::kWrite, "", n - 1, kDiskFull); }
+  void FailWritesFrom(int n) {
+    FailAfter(FileOp::kWrite, "", n - 1, kDiskFull);
+  }
   // Creating a file anew under `pattern` is refused (75).
   void FailCreate(std::string pattern) {
     FailAlways(FileOp::kCreateTruncate, std::move(pattern), kAccessError);

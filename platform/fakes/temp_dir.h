@@ -22,7 +22,8 @@ inline void WriteFileMakingDirs(const std::string& path,
                                 const std::string& data) {
   std::filesystem::path p = path;
   std::error_code ec;
-  if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
+  if (p.has_parent_path())
+    std::filesystem::create_directories(p.parent_path(), ec);
   WriteFile(path, data);
 }
 

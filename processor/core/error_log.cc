@@ -14,8 +14,8 @@ void AppendErrorLog(Core& core, std::string_view text) {
       "<& &>  & &", {platform::DateText(now), platform::ShortTimeText(now),
                      std::string(text), core.trap.activityText});
   line += "\r\n";
-  auto log = SharedFile::Open(core, "ERROR.LOG", platform::Access::kReadWrite,
-                              true);
+  auto log =
+      SharedFile::Open(core, "ERROR.LOG", platform::Access::kReadWrite, true);
   if (log) log->Append(line);
 }
 

@@ -44,8 +44,8 @@ TEST(ErrorLogProcesses, TwoNodesAppendingAtOnceKeepEveryLineWhole) {
         << "line " << lines << ": " << line;
     std::string text = line.substr(20);
     int& next = text.rfind("ALPHA", 0) == 0 ? alpha : bravo;
-    ASSERT_EQ(text, text.substr(0, 5) + " line " + std::to_string(next + 1) +
-                        " \r")
+    ASSERT_EQ(text,
+              text.substr(0, 5) + " line " + std::to_string(next + 1) + " \r")
         << "line " << lines;
     ++next;
   }

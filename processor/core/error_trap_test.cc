@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "processor/core/error_log.h"
-#include "processor/core/shared_file.h"
 #include "processor/core/run_end.h"
+#include "processor/core/shared_file.h"
 #include "processor/testing/test_host.h"
 
 namespace velt {
@@ -20,7 +20,8 @@ TEST(ErrorTrap, SharingConflictIsRetriedWithTheCountShownInPlace) {
   Core& core = t.core();
   core.console.Locate(20, 1);
   for (int attempt = 0; attempt < 3; ++attempt)
-    EXPECT_EQ(core.trap.HandleFailure(Status::Fail(platform::kSharingConflict), attempt),
+    EXPECT_EQ(core.trap.HandleFailure(Status::Fail(platform::kSharingConflict),
+                                      attempt),
               TrapAction::kRetry);
   EXPECT_EQ(core.trap.lockRetryCount, 3);
   EXPECT_EQ(core.trap.lockRetried, 1);
@@ -37,9 +38,11 @@ TEST(ErrorTrap, SharingConflictIsRetriedWithTheCountShownInPlace) {
 TEST(ErrorTrap, RecordHeldThreeTimesIsReadAfterThreeRetries) {
   testing::TestHost t;
   t.WriteFile("MSGS/MAIN", std::string(128, 'h') + std::string(128, 'm'));
-  t.files().FailNext(platform::FileOp::kRead, "MAIN", platform::kSharingConflict, 3);
+  t.files().FailNext(platform::FileOp::kRead, "MAIN",
+                     platform::kSharingConflict, 3);
   Core& core = t.core();
-  auto base = SharedFile::Open(core, "msgs\\main", platform::Access::kRead, false);
+  auto base =
+      SharedFile::Open(core, "msgs\\main", platform::Access::kRead, false);
   ASSERT_TRUE(base);
   core.console.Locate(14, 1);
   uint8_t rec[128];
@@ -54,8 +57,10 @@ TEST(ErrorTrap, RecordHeldThreeTimesIsReadAfterThreeRetries) {
 TEST(ErrorTrap, WriteToAFullDiskEndsTheRunWithDiskFull) {
   testing::TestHost t;
   Core& core = t.core();
-  auto work = SharedFile::Open(core, "MYHUB.MSG", platform::Access::kReadWrite, true);
-  t.files().FailAlways(platform::FileOp::kWrite, "MYHUB.MSG", platform::kDiskFull);
+  auto work =
+      SharedFile::Open(core, "MYHUB.MSG", platform::Access::kReadWrite, true);
+  t.files().FailAlways(platform::FileOp::kWrite, "MYHUB.MSG",
+                       platform::kDiskFull);
   EXPECT_THROW(work->Append("block"), RunEnd);
   EXPECT_EQ(t.ReadFile("ERROR.LOG"),
             "<01-26-1993 10:30>  Error Code 61   DISK FULL \r\n");
@@ -67,28 +72,33 @@ TEST(ErrorTrap, EscDuringRetriesEndsWithTheFatalMessage) {
   core.trap.activityText = "Appending to C:\\PCB\\MAIN\\MSGS";
   core.trap.HandleFailure(Status::Fail(platform::kSharingConflict), 0);
   t.keyboard.Press(platform::kEscKey);
-  EXPECT_THROW(core.trap.HandleFailure(Status::Fail(platform::kSharingConflict), 1),
-               RunEnd);
-  EXPECT_EQ(t.ReadFile("ERROR.LOG"),
-            "<01-26-1993 10:30>  Error Code 70  Appending to C:\\PCB\\MAIN\\MSGS "
-            "Appending to C:\\PCB\\MAIN\\MSGS\r\n");
+  EXPECT_THROW(
+      core.trap.HandleFailure(Status::Fail(platform::kSharingConflict), 1),
+      RunEnd);
+  EXPECT_EQ(
+      t.ReadFile("ERROR.LOG"),
+      "<01-26-1993 10:30>  Error Code 70  Appending to C:\\PCB\\MAIN\\MSGS "
+      "Appending to C:\\PCB\\MAIN\\MSGS\r\n");
 }
 
 TEST(ErrorTrap, SixtyConflictsAreRetriedAndTheSixtyFirstEndsTheRun) {
   testing::TestHost t;
   Core& core = t.core();
   for (int i = 0; i < 60; ++i)
-    ASSERT_EQ(core.trap.HandleFailure(Status::Fail(platform::kSharingConflict), 0),
-              TrapAction::kRetry);
-  EXPECT_THROW(core.trap.HandleFailure(Status::Fail(platform::kSharingConflict), 0),
-               RunEnd);
+    ASSERT_EQ(
+        core.trap.HandleFailure(Status::Fail(platform::kSharingConflict), 0),
+        TrapAction::kRetry);
+  EXPECT_THROW(
+      core.trap.HandleFailure(Status::Fail(platform::kSharingConflict), 0),
+      RunEnd);
   EXPECT_NE(t.ReadFile("ERROR.LOG").find("Error Code 70"), std::string::npos);
 }
 
 TEST(ErrorTrap, DiskFullEndsWithErrorAndTheDiskFullMessage) {
   testing::TestHost t;
   Core& core = t.core();
-  EXPECT_THROW(core.trap.HandleFailure(Status::Fail(platform::kDiskFull), 0), RunEnd);
+  EXPECT_THROW(core.trap.HandleFailure(Status::Fail(platform::kDiskFull), 0),
+               RunEnd);
   EXPECT_EQ(t.ReadFile("ERROR.LOG"),
             "<01-26-1993 10:30>  Error Code 61   DISK FULL \r\n");
   std::string history = t.screen.History();
@@ -105,7 +115,8 @@ TEST(ErrorTrap, FailureInsideTheFatalExitIsUnrecoverable) {
   Core& core = t.core();
   // The error log cannot be written: its name is a directory.
   t.WriteFile("ERROR.LOG/x", "");
-  EXPECT_THROW(core.trap.HandleFailure(Status::Fail(platform::kDeviceIo), 0), RunEnd);
+  EXPECT_THROW(core.trap.HandleFailure(Status::Fail(platform::kDeviceIo), 0),
+               RunEnd);
   std::string history = t.screen.History();
   EXPECT_NE(history.find("Unrecoverable Error!"), std::string::npos) << history;
   EXPECT_NE(history.find("|Code "), std::string::npos) << history;
@@ -116,11 +127,12 @@ TEST(ErrorTrap, MissingPathIsBoundedOutsideExistenceTests) {
   testing::TestHost t;
   Core& core = t.core();
   for (int attempt = 0; attempt < kPathRetryLimit; ++attempt)
-    EXPECT_EQ(core.trap.HandleFailure(Status::Fail(platform::kPathNotFound), attempt),
-              TrapAction::kRetry);
+    EXPECT_EQ(
+        core.trap.HandleFailure(Status::Fail(platform::kPathNotFound), attempt),
+        TrapAction::kRetry);
   EXPECT_THROW(core.trap.HandleFailure(Status::Fail(platform::kPathNotFound,
-                                               "Drive C: is not mapped"),
-                             kPathRetryLimit),
+                                                    "Drive C: is not mapped"),
+                                       kPathRetryLimit),
                RunEnd);
   std::string log = t.ReadFile("ERROR.LOG");
   EXPECT_NE(log.find("Drive C: is not mapped"), std::string::npos) << log;
@@ -152,8 +164,8 @@ TEST(ErrorTrap, FatalExitRunsTheExitDutiesInTheirStagesOrder) {
     return [&done, what] { done.push_back(what); };
   };
   // Registered out of order; a withdrawn duty is not run.
-  ExitDuty counter = core.trap.AddExitDuty(ExitStage::kLifetimeCounter,
-                                           note("MSGCOUNT.BIN"));
+  ExitDuty counter =
+      core.trap.AddExitDuty(ExitStage::kLifetimeCounter, note("MSGCOUNT.BIN"));
   ExitDuty files1 =
       core.trap.AddExitDuty(ExitStage::kOpenFiles, note("first file"));
   ExitDuty node =
@@ -171,7 +183,8 @@ TEST(ErrorTrap, FatalExitRunsTheExitDutiesInTheirStagesOrder) {
   EXPECT_EQ(done, (std::vector<std::string>{"node status", "not yet logged",
                                             "first file", "second file",
                                             "MSGCOUNT.BIN"}));
-  EXPECT_EQ(t.ReadFile("ERROR.LOG"), "<01-26-1993 10:30>  Error Code 57   \r\n");
+  EXPECT_EQ(t.ReadFile("ERROR.LOG"),
+            "<01-26-1993 10:30>  Error Code 57   \r\n");
 }
 
 TEST(FileExists, ReadableButNotWritableFileIsPresent) {
@@ -179,9 +192,11 @@ TEST(FileExists, ReadableButNotWritableFileIsPresent) {
   Core& core = t.core();
   t.WriteFile("MYHUB.CFG", "SYSOP=X\r\n");
   // The read-write open is refused, as for a file of another owner.
-  t.files().FailNext(platform::FileOp::kOpen, "MYHUB.CFG", platform::kAccessError);
+  t.files().FailNext(platform::FileOp::kOpen, "MYHUB.CFG",
+                     platform::kAccessError);
   EXPECT_TRUE(FileExists(core, "MYHUB.CFG"));
-  t.files().FailNext(platform::FileOp::kOpen, "OTHER.CFG", platform::kAccessError);
+  t.files().FailNext(platform::FileOp::kOpen, "OTHER.CFG",
+                     platform::kAccessError);
   EXPECT_FALSE(FileExists(core, "OTHER.CFG"));
   EXPECT_FALSE(t.Exists("ERROR.LOG"));
 }
@@ -190,8 +205,9 @@ TEST(FileExists, FileHeldByAnotherProcessIsAbsent) {
   testing::TestHost t;
   Core& core = t.core();
   core.trap.probeState = 1;
-  EXPECT_EQ(core.trap.HandleFailure(Status::Fail(platform::kSharingConflict), 0),
-            TrapAction::kAbandon);
+  EXPECT_EQ(
+      core.trap.HandleFailure(Status::Fail(platform::kSharingConflict), 0),
+      TrapAction::kAbandon);
   EXPECT_EQ(core.trap.probeState, 0);
   EXPECT_EQ(core.trap.lockRetryCount, 1);
   EXPECT_EQ(t.screen.History(), "");

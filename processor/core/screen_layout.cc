@@ -3,8 +3,8 @@
 #include <string>
 
 #include "processor/core/colours.h"
-#include "processor/core/identity.h"
 #include "processor/core/core.h"
+#include "processor/core/identity.h"
 
 namespace velt {
 
@@ -14,8 +14,10 @@ constexpr char kTopLeft = '\xDA', kTopRight = '\xBF', kBottomLeft = '\xC0',
                kBottomRight = '\xD9', kHorizontal = '\xC4', kVertical = '\xB3';
 
 // The two lines under the title, framed by characters 244 and 245.
-constexpr std::string_view kBannerLine3 = "Mail exchange between this board and its QWK network hub";
-constexpr std::string_view kBannerLine4 = "Every message stored safely, every pointer kept in step";
+constexpr std::string_view kBannerLine3 =
+    "Mail exchange between this board and its QWK network hub";
+constexpr std::string_view kBannerLine4 =
+    "Every message stored safely, every pointer kept in step";
 
 void PrintCentred(Console& c, int row, std::string_view text) {
   c.Locate(row, 41 - static_cast<int>(text.size()) / 2);

@@ -1,7 +1,7 @@
 #include "processor/core/shared_file.h"
 
-#include "processor/core/error_trap.h"
 #include "processor/core/core.h"
+#include "processor/core/error_trap.h"
 
 namespace velt {
 
@@ -14,17 +14,20 @@ bool Trapped(Core& core, Op op) {
   for (int attempt = 0;; ++attempt) {
     platform::Status st = op();
     if (st.ok()) return true;
-    if (core.trap.HandleFailure(st, attempt) == TrapAction::kAbandon) return false;
+    if (core.trap.HandleFailure(st, attempt) == TrapAction::kAbandon)
+      return false;
   }
 }
 
 }  // namespace
 
-std::unique_ptr<SharedFile> SharedFile::Open(Core& core, const std::string& name,
+std::unique_ptr<SharedFile> SharedFile::Open(Core& core,
+                                             const std::string& name,
                                              platform::Access access,
                                              bool create) {
   std::unique_ptr<platform::File> f;
-  if (!Trapped(core, [&] { return core.host.files.Open(name, access, create, &f); }))
+  if (!Trapped(core,
+               [&] { return core.host.files.Open(name, access, create, &f); }))
     return nullptr;
   return std::unique_ptr<SharedFile>(new SharedFile(core, name, std::move(f)));
 }
@@ -49,9 +52,9 @@ void SharedFile::WriteAt(uint64_t offset, std::span<const uint8_t> data) {
 }
 
 void SharedFile::WriteAt(uint64_t offset, std::string_view data) {
-  WriteAt(offset, std::span<const uint8_t>(
-                      reinterpret_cast<const uint8_t*>(data.data()),
-                      data.size()));
+  WriteAt(offset,
+          std::span<const uint8_t>(
+              reinterpret_cast<const uint8_t*>(data.data()), data.size()));
 }
 
 void SharedFile::Append(std::string_view data) {
@@ -145,9 +148,9 @@ std::string ReadWholeFile(Core& core, const std::string& name) {
   std::string bytes;
   if (f) {
     bytes.resize(f->Length());
-    size_t got = f->ReadAt(0, std::span<uint8_t>(
-                                  reinterpret_cast<uint8_t*>(bytes.data()),
-                                  bytes.size()));
+    size_t got = f->ReadAt(
+        0, std::span<uint8_t>(reinterpret_cast<uint8_t*>(bytes.data()),
+                              bytes.size()));
     bytes.resize(got);
   }
   return bytes;

@@ -23,10 +23,10 @@ class SharedFile {
   // Opens `name` for shared access (created when absent and `create`).
   // Returns null only when the trap abandoned the open.
   static std::unique_ptr<SharedFile> Open(Core& core, const std::string& name,
-                                          platform::Access access,
-                                          bool create);
+                                          platform::Access access, bool create);
   // Creates `name` anew (length 0).
-  static std::unique_ptr<SharedFile> Create(Core& core, const std::string& name);
+  static std::unique_ptr<SharedFile> Create(Core& core,
+                                            const std::string& name);
 
   // Reads up to buf.size() bytes at `offset`; returns the count read (short
   // at the end of the file).

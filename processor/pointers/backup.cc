@@ -3,11 +3,11 @@
 #include <string>
 
 #include "processor/core/colours.h"
+#include "processor/core/core.h"
 #include "processor/core/shared_file.h"
 #include "processor/pointers/host_file_names.h"
-#include "processor/pointers/pointer_record.h"
-#include "processor/core/core.h"
 #include "processor/pointers/host_files.h"
+#include "processor/pointers/pointer_record.h"
 
 namespace velt {
 

@@ -4,8 +4,8 @@
 
 #include "common/fields.h"
 #include "processor/core/colours.h"
-#include "processor/core/shared_file.h"
 #include "processor/core/core.h"
+#include "processor/core/shared_file.h"
 #include "processor/pointers/host_files.h"
 
 namespace velt {
@@ -17,7 +17,8 @@ constexpr size_t kIndent = 6;
 void WriteRecord(HostFiles& files, const std::string& text) {
   std::string rec = common::PadRight(text, kCallerLogTextWidth) + "\r\n";
   files.callerLog->WriteAt(
-      static_cast<uint64_t>(files.callerLogRecords) * kCallerLogRecordSize, rec);
+      static_cast<uint64_t>(files.callerLogRecords) * kCallerLogRecordSize,
+      rec);
   ++files.callerLogRecords;
 }
 
@@ -43,9 +44,9 @@ void OpenCallerLog(Core& core, HostFiles& files, std::string_view setting,
       static_cast<int64_t>(files.callerLog->Length() / kCallerLogRecordSize);
   std::array<uint8_t, 1> first{};
   if (files.callerLogRecords > 0)
-    files.callerLog->ReadAt(
-        static_cast<uint64_t>(files.callerLogRecords - 1) * kCallerLogRecordSize,
-        first);
+    files.callerLog->ReadAt(static_cast<uint64_t>(files.callerLogRecords - 1) *
+                                kCallerLogRecordSize,
+                            first);
   // The separator parts the entries of successive runs.
   if (files.callerLogRecords == 0 || first[0] != '*')
     WriteRecord(files, std::string(kCallerLogTextWidth, '*'));
@@ -55,8 +56,9 @@ void AppendCallerLogEntry(HostFiles& files, std::string_view text,
                           CallerLogForm form) {
   if (!files.callerLog) return;
   if (form == CallerLogForm::kIndented)
-    WriteRecord(files, std::string(kIndent, ' ') +
-                         common::PadRight(text, kCallerLogTextWidth - kIndent));
+    WriteRecord(files,
+                std::string(kIndent, ' ') +
+                    common::PadRight(text, kCallerLogTextWidth - kIndent));
   else
     WriteRecord(files, std::string(text));
 }

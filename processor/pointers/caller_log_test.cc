@@ -56,7 +56,7 @@ TEST(CallerLog, NodeNumberIsAppendedToTheName) {
   run.settings.callerLogPath = "LOGS\\CALLER";
   run.settings.nodeNum = 2;
   OpenCallerLog(run.core, run.files, run.settings.callerLogPath,
-                  run.settings.nodeNum);
+                run.settings.nodeNum);
   EXPECT_EQ(t.ReadFile("LOGS/CALLER2"), kSeparator);
   EXPECT_NE(t.screen.History().find("Opening CALLERS Log File"),
             std::string::npos);
@@ -70,14 +70,16 @@ TEST(CallerLog, EntriesAreWholeRecordsInBothForms) {
   testing::HostPieces& run = t.state();
   run.settings.callerLogPath = "CALLER";
   OpenCallerLog(run.core, run.files, run.settings.callerLogPath,
-                  run.settings.nodeNum);
+                run.settings.nodeNum);
   AppendCallerLogEntry(
       run.files, "01-26-93 (10:30) VELT.EXE 1.09U (Event) (G) EXPORT MYHUB",
       CallerLogForm::kFullWidth);
   AppendCallerLogEntry(run.files, "Main Board  : 12 messages",
                        CallerLogForm::kIndented);
-  AppendCallerLogEntry(run.files, std::string(70, 'L'), CallerLogForm::kIndented);
-  AppendCallerLogEntry(run.files, std::string(70, 'F'), CallerLogForm::kFullWidth);
+  AppendCallerLogEntry(run.files, std::string(70, 'L'),
+                       CallerLogForm::kIndented);
+  AppendCallerLogEntry(run.files, std::string(70, 'F'),
+                       CallerLogForm::kFullWidth);
   EXPECT_EQ(
       t.ReadFile("CALLER"),
       kSeparator +
@@ -92,7 +94,7 @@ TEST(CallerLog, NothingWithoutASetting) {
   BoardHost t;
   testing::HostPieces& run = t.state();
   OpenCallerLog(run.core, run.files, run.settings.callerLogPath,
-                  run.settings.nodeNum);
+                run.settings.nodeNum);
   AppendCallerLogEntry(run.files, "ignored", CallerLogForm::kFullWidth);
   EXPECT_FALSE(run.files.callerLog);
   EXPECT_EQ(t.screen.History().find("CALLERS"), std::string::npos);

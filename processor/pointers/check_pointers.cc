@@ -3,11 +3,11 @@
 #include <string>
 
 #include "processor/core/colours.h"
+#include "processor/core/core.h"
 #include "processor/core/error_log.h"
 #include "processor/pointers/conference_lookup.h"
-#include "processor/pointers/pointer_file.h"
-#include "processor/core/core.h"
 #include "processor/pointers/host_files.h"
+#include "processor/pointers/pointer_file.h"
 #include "processor/routing/conference_maps.h"
 #include "processor/stores/read_base_range.h"
 

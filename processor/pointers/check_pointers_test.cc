@@ -10,16 +10,16 @@ namespace velt {
 namespace {
 
 using testing::BoardConf;
+using testing::BoardHost;
 using testing::PrepareRun;
 using testing::PtrRecord;
-using testing::BoardHost;
 using testing::WriteBoard;
 
 void OpenFiles(testing::HostPieces& run) {
   OpenConferenceTable(run.core, run.files, run.request.confTableName,
                       run.request.confCount);
-  run.files.pointerFile =
-      SharedFile::Open(run.core, "MYHUB.PTR", platform::Access::kReadWrite, false);
+  run.files.pointerFile = SharedFile::Open(run.core, "MYHUB.PTR",
+                                           platform::Access::kReadWrite, false);
 }
 
 TEST(CheckPointers, KeepsEveryPointerInsideItsBase) {

@@ -1,7 +1,7 @@
 #include "processor/pointers/conference_lookup.h"
 
-#include "processor/core/shared_file.h"
 #include "processor/core/core.h"
+#include "processor/core/shared_file.h"
 #include "processor/pointers/host_files.h"
 
 namespace velt {
@@ -9,7 +9,8 @@ namespace velt {
 void OpenConferenceTable(Core& core, HostFiles& files, const std::string& name,
                          int16_t count) {
   files.confCount = count;
-  files.confTable = SharedFile::Open(core, name, platform::Access::kRead, false);
+  files.confTable =
+      SharedFile::Open(core, name, platform::Access::kRead, false);
 }
 
 conftable::ConferenceEntry ReadConference(HostFiles& files, int conf) {

@@ -1,7 +1,7 @@
 #include "processor/pointers/conference_totals.h"
 
-#include "processor/pointers/pointer_file.h"
 #include "processor/pointers/host_files.h"
+#include "processor/pointers/pointer_file.h"
 
 namespace velt {
 

@@ -10,8 +10,8 @@
 namespace velt {
 namespace {
 
-using testing::PtrRecord;
 using testing::BoardHost;
+using testing::PtrRecord;
 
 void OpenPointerFile(testing::HostPieces& run, const std::string& name) {
   run.files.pointerFileName = name;

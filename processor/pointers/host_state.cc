@@ -5,15 +5,15 @@
 
 #include "common/numbers.h"
 #include "processor/core/colours.h"
+#include "processor/core/core.h"
 #include "processor/core/error_log.h"
 #include "processor/pointers/caller_log.h"
 #include "processor/pointers/conference_lookup.h"
 #include "processor/pointers/host_file_names.h"
+#include "processor/pointers/host_files.h"
 #include "processor/pointers/lifetime_counter.h"
 #include "processor/pointers/pointer_file_setup.h"
 #include "processor/pointers/top_set.h"
-#include "processor/core/core.h"
-#include "processor/pointers/host_files.h"
 #include "processor/routing/conference_maps.h"
 #include "processor/routing/settings.h"
 
@@ -58,7 +58,7 @@ void SettleNodeNumber(Core& core, Settings& s) {
 }
 
 void TopNetworkedConferences(Core& core, HostFiles& files,
-                              const ConferenceMaps& maps) {
+                             const ConferenceMaps& maps) {
   for (int n = 0; n < files.confCount; ++n)
     if (maps.Networked(n)) ResetToTop(core, files, n);
 }

@@ -24,7 +24,7 @@ struct HostRequest {
 };
 
 enum class AfterHostState {
-  kGoOn,     // EXPORT or IMPORT: the run sequence follows
+  kGoOn,         // EXPORT or IMPORT: the run sequence follows
   kCommandDone,  // TOP or SET has done its work (or refused it)
 };
 

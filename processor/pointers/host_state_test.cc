@@ -4,16 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include "processor/pointers/testing/small_board.h"
 #include "processor/core/run_end.h"
+#include "processor/pointers/testing/small_board.h"
 
 namespace velt {
 namespace {
 
 using testing::BoardConf;
+using testing::BoardHost;
 using testing::PrepareRun;
 using testing::PtrRecord;
-using testing::BoardHost;
 using testing::WriteBoard;
 
 // Conferences 0 and 2 are exchanged with the host.

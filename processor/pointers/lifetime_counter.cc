@@ -45,8 +45,7 @@ void ReadLifetimeCounter(Core& core, LifetimeCounter& counter,
 }
 
 void WriteLifetimeCounter(Core& core, const LifetimeCounter& counter) {
-  if (!counter.fileName.empty())
-    Store(core, counter.fileName, counter.count);
+  if (!counter.fileName.empty()) Store(core, counter.fileName, counter.count);
 }
 
 }  // namespace velt

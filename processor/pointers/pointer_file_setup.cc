@@ -5,14 +5,14 @@
 
 #include "common/fields.h"
 #include "processor/core/colours.h"
+#include "processor/core/core.h"
 #include "processor/core/error_log.h"
 #include "processor/core/shared_file.h"
 #include "processor/pointers/conference_lookup.h"
 #include "processor/pointers/host_file_names.h"
+#include "processor/pointers/host_files.h"
 #include "processor/pointers/old_pointer_line.h"
 #include "processor/pointers/pointer_file.h"
-#include "processor/core/core.h"
-#include "processor/pointers/host_files.h"
 
 namespace velt {
 
@@ -25,8 +25,8 @@ bool MoveOldStyleAside(Core& core, HostFiles& files,
   std::array<uint8_t, kPointerRecordSize> first{};
   size_t got;
   {
-    auto f = SharedFile::Open(core, files.pointerFileName, platform::Access::kRead,
-                              false);
+    auto f = SharedFile::Open(core, files.pointerFileName,
+                              platform::Access::kRead, false);
     if (!f) return false;
     got = f->ReadAt(0, first);
   }
@@ -98,7 +98,7 @@ void SetUpPointerFile(Core& core, HostFiles& files) {
     files.pointerFileNew = true;
   }
   files.pointerFile = SharedFile::Open(core, files.pointerFileName,
-                                     platform::Access::kReadWrite, true);
+                                       platform::Access::kReadWrite, true);
   Grow(core, files);
   if (oldStyle) Convert(core, files, conversionName);
 }

@@ -3,10 +3,10 @@
 #include "common/numbers.h"
 #include "common/template_format.h"
 #include "processor/core/colours.h"
-#include "processor/pointers/conference_lookup.h"
-#include "processor/pointers/pointer_file.h"
 #include "processor/core/core.h"
+#include "processor/pointers/conference_lookup.h"
 #include "processor/pointers/host_files.h"
+#include "processor/pointers/pointer_file.h"
 #include "processor/stores/read_base_range.h"
 
 namespace velt {

@@ -37,9 +37,10 @@ TEST(VeltTopSet, TopOnANewHostCreatesThePointerFile) {
   WriteBoard(dir);
   ProgramResult r = Velt(dir, {"TOP", "MYHUB"});
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(dir.Read("MYHUB.PTR"), PtrRecord("Main Boa", "10", "0", "0", "0") +
-                                       PtrRecord("Local Ch", "-2") +
-                                       PtrRecord("Echo Tal", "250", "0", "0", "0"));
+  EXPECT_EQ(dir.Read("MYHUB.PTR"),
+            PtrRecord("Main Boa", "10", "0", "0", "0") +
+                PtrRecord("Local Ch", "-2") +
+                PtrRecord("Echo Tal", "250", "0", "0", "0"));
   EXPECT_EQ(dir.Read("MSGCOUNT.BIN"), std::string(4, '\0'));
   EXPECT_NE(r.out.find("  WARNING! Creating new pointer file: .\\MYHUB.PTR\n"),
             std::string::npos)
@@ -69,9 +70,9 @@ TEST(VeltTopSet, SetAndTopChangeOnlyWhatTheyName) {
       << r.out;
 
   r = Velt(dir, {"top", "myhub", "0"});
-  EXPECT_EQ(dir.Read("MYHUB.PTR"), PtrRecord("Main Boa", "10", "9", "8", "7") +
-                                       local +
-                                       PtrRecord("Echo Tal", "240", "0", "0", "0"));
+  EXPECT_EQ(dir.Read("MYHUB.PTR"),
+            PtrRecord("Main Boa", "10", "9", "8", "7") + local +
+                PtrRecord("Echo Tal", "240", "0", "0", "0"));
 
   // A conference the table does not hold changes nothing.
   std::string before = dir.Read("MYHUB.PTR");

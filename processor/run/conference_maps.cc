@@ -37,7 +37,8 @@ void MapConference(Run& run, std::string_view value) {
   }
   auto l = static_cast<size_t>(local);
   run.config.maps.confMap[l] = host;
-  if (local > run.config.maps.maxLocal) run.config.maps.maxLocal = static_cast<int16_t>(local);
+  if (local > run.config.maps.maxLocal)
+    run.config.maps.maxLocal = static_cast<int16_t>(local);
   if (host > run.config.maps.maxHost) run.config.maps.maxHost = host;
 
   if (tag > 9 || tag < 0) tag = 0;
@@ -45,7 +46,8 @@ void MapConference(Run& run, std::string_view value) {
 }
 
 void BuildConferenceMaps(Run& run) {
-  run.config.maps.hostMap.assign(static_cast<size_t>(run.config.maps.maxHost) + 1, -1);
+  run.config.maps.hostMap.assign(
+      static_cast<size_t>(run.config.maps.maxHost) + 1, -1);
   for (int l = 0; l <= run.config.maps.maxLocal; ++l) {
     int16_t h = run.config.maps.confMap[static_cast<size_t>(l)];
     if (h >= 0 && h <= run.config.maps.maxHost)
@@ -53,11 +55,13 @@ void BuildConferenceMaps(Run& run) {
   }
 
   // Entry 0 of each copy stays 0; only entries 1 upward are saved.
-  run.config.maps.confMapSaved.assign(static_cast<size_t>(run.config.maps.maxLocal) + 1, 0);
+  run.config.maps.confMapSaved.assign(
+      static_cast<size_t>(run.config.maps.maxLocal) + 1, 0);
   for (int l = 1; l <= run.config.maps.maxLocal; ++l)
     run.config.maps.confMapSaved[static_cast<size_t>(l)] =
         run.config.maps.confMap[static_cast<size_t>(l)];
-  run.config.maps.hostMapSaved.assign(static_cast<size_t>(run.config.maps.maxHost) + 1, 0);
+  run.config.maps.hostMapSaved.assign(
+      static_cast<size_t>(run.config.maps.maxHost) + 1, 0);
   for (int h = 1; h <= run.config.maps.maxHost; ++h)
     run.config.maps.hostMapSaved[static_cast<size_t>(h)] =
         run.config.maps.hostMap[static_cast<size_t>(h)];

@@ -26,8 +26,10 @@ TEST_F(ConfigTest, ConvertReadsLocalHostAndTagLine) {
     t.run().confCount = 20;
     SetConfigurationDefaults(t.run());
     t.Apply({std::string("CONVERT=") + c.value});
-    EXPECT_EQ(t.run().config.maps.confMap[static_cast<size_t>(c.local)], c.host);
-    EXPECT_EQ(t.run().config.maps.confTagIdx[static_cast<size_t>(c.local)], c.tag);
+    EXPECT_EQ(t.run().config.maps.confMap[static_cast<size_t>(c.local)],
+              c.host);
+    EXPECT_EQ(t.run().config.maps.confTagIdx[static_cast<size_t>(c.local)],
+              c.tag);
     EXPECT_EQ(t.run().config.maps.maxLocal, c.local);
     EXPECT_EQ(t.run().config.maps.maxHost, c.host < 0 ? 0 : c.host);
   }
@@ -57,11 +59,13 @@ TEST_F(ConfigTest, MapsAndSavedCopies) {
   EXPECT_EQ(run().config.maps.maxHost, 6);
   // Host 5 is named by locals 3 and 7: the higher wins. Host 6 was taken
   // out of the exchange again.
-  EXPECT_EQ(run().config.maps.hostMap, (std::vector<int16_t>{-1, -1, 1, -1, 0, 7, -1}));
+  EXPECT_EQ(run().config.maps.hostMap,
+            (std::vector<int16_t>{-1, -1, 1, -1, 0, 7, -1}));
   // Entry 0 of both copies stays 0.
   EXPECT_EQ(run().config.maps.confMapSaved,
             (std::vector<int16_t>{0, 2, -1, 5, -1, -1, -1, 5}));
-  EXPECT_EQ(run().config.maps.hostMapSaved, (std::vector<int16_t>{0, -1, 1, -1, 0, 7, -1}));
+  EXPECT_EQ(run().config.maps.hostMapSaved,
+            (std::vector<int16_t>{0, -1, 1, -1, 0, 7, -1}));
 }
 
 TEST_F(ConfigTest, NoConvertLinesGiveOneEntryMaps) {

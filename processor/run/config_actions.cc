@@ -56,7 +56,8 @@ void SetQwkPath(Run& run, std::string_view value) {
 }
 
 void SetArchive(Run& run, std::string_view value) {
-  if (UpperValue(value).substr(0, 1) == "E") run.config.settings.archiveExternal = 1;
+  if (UpperValue(value).substr(0, 1) == "E")
+    run.config.settings.archiveExternal = 1;
 }
 
 void SetRepDir(Run& run, std::string_view value) {

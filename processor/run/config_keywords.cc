@@ -5,13 +5,13 @@
 #include <string>
 
 #include "common/fields.h"
+#include "processor/routing/settings.h"
 #include "processor/run/conference_maps.h"
 #include "processor/run/config_actions.h"
 #include "processor/run/config_lists.h"
 #include "processor/run/config_values.h"
 #include "processor/run/host_config.h"
 #include "processor/run/run_state.h"
-#include "processor/routing/settings.h"
 #include "processor/run/superlog.h"
 #include "processor/run/tag_lines.h"
 
@@ -52,14 +52,15 @@ Apply RecognisedYesNo() {
 // (TAG0..TAG9, HTAG0..HTAG9).
 Apply TagLine(Tags list, int entry) {
   return [list, entry](Run& run, std::string_view v, int synonym) {
-    (run.config.settings.*list)[static_cast<size_t>(entry >= 0 ? entry : synonym)] =
-        std::string(v);
+    (run.config.settings.*
+     list)[static_cast<size_t>(entry >= 0 ? entry : synonym)] = std::string(v);
   };
 }
 template <size_t N>
 Apply NameEntryTo(NameList<N> NameLists::*list) {
-  return
-      [list](Run& run, std::string_view v, int) { AddNameEntry(run.config.names.*list, v); };
+  return [list](Run& run, std::string_view v, int) {
+    AddNameEntry(run.config.names.*list, v);
+  };
 }
 Apply NumberListFlag(int16_t bit) {
   return [bit](Run& run, std::string_view v, int) {

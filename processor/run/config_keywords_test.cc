@@ -10,9 +10,9 @@
 
 #include "common/fields.h"
 #include "processor/core/colours.h"
-#include "processor/run/testing/config_bench.h"
 #include "processor/core/identity.h"
 #include "processor/routing/settings.h"
+#include "processor/run/testing/config_bench.h"
 
 namespace velt {
 namespace {
@@ -52,7 +52,8 @@ std::vector<Case> NameEntryCases(NameList<N> NameLists::*list) {
        }},
       {"a name much longer than twenty-five",
        [list](ConfigBench&, Run& run, int) {
-         EXPECT_EQ((run.config.names.*list).names[1], "A NAME MUCH LONGER THAN T");
+         EXPECT_EQ((run.config.names.*list).names[1],
+                   "A NAME MUCH LONGER THAN T");
        }},
   };
 }
@@ -62,7 +63,9 @@ std::vector<Case> FlagListCases(int16_t bit) {
     return [bit, confs](ConfigBench&, Run& run, int) {
       for (int c = 0; c <= run.confCount; ++c) {
         bool want = std::find(confs.begin(), confs.end(), c) != confs.end();
-        EXPECT_EQ((run.config.maps.confFlags[static_cast<size_t>(c)] & bit) != 0, want)
+        EXPECT_EQ(
+            (run.config.maps.confFlags[static_cast<size_t>(c)] & bit) != 0,
+            want)
             << "conference " << c;
       }
     };
@@ -83,12 +86,14 @@ std::vector<Case> TagCases(std::array<std::string, 10> Settings::*list,
            }}};
 }
 
-#define TEXT_IS(field, want)                          \
-  [](ConfigBench&, Run& run, int) {                   \
+#define TEXT_IS(field, want)                                 \
+  [](ConfigBench&, Run& run, int) {                          \
     EXPECT_EQ(run.config.settings.field, std::string(want)); \
   }
-#define NUMBER_IS(field, want) \
-  [](ConfigBench&, Run& run, int) { EXPECT_EQ(run.config.settings.field, want); }
+#define NUMBER_IS(field, want)                  \
+  [](ConfigBench&, Run& run, int) {             \
+    EXPECT_EQ(run.config.settings.field, want); \
+  }
 
 std::vector<Row> Rows() {
   return {
@@ -129,14 +134,17 @@ std::vector<Row> Rows() {
          [](ConfigBench&, Run& run, int) {
            EXPECT_EQ(run.config.names.nameFrom.count, 1);
            EXPECT_EQ(run.config.names.nameTo.count, 1);
-           EXPECT_EQ(run.config.names.nameFrom.names[1], PadRight("JOHN DOE", 25));
-           EXPECT_EQ(run.config.names.nameTo.names[1], PadRight("BIG JOHN", 25));
+           EXPECT_EQ(run.config.names.nameFrom.names[1],
+                     PadRight("JOHN DOE", 25));
+           EXPECT_EQ(run.config.names.nameTo.names[1],
+                     PadRight("BIG JOHN", 25));
          }},
         {"*jd,john doe",
          [](ConfigBench&, Run& run, int) {
            // Imports keep the written direction.
            EXPECT_EQ(run.config.names.nameFrom.names[1], PadRight("JD", 25));
-           EXPECT_EQ(run.config.names.nameTo.names[1], PadRight("JOHN DOE", 25));
+           EXPECT_EQ(run.config.names.nameTo.names[1],
+                     PadRight("JOHN DOE", 25));
          }}}},
       {{"CONVERT", "CONFERENCE", "CONF"},
        {{"5,3:4",
@@ -201,7 +209,8 @@ std::vector<Row> Rows() {
          [](Run& run) { run.config.settings.archiveExternal = 1; }}}},
       {{"TCAN", "TRASHCAN", "TRASH", "BADUSER", "BAD_USER"},
        NameEntryCases(&NameLists::tcanNames)},
-      {{"TOCAN", "TRASHCAN_TO", "TO_TCAN"}, NameEntryCases(&NameLists::toCanNames)},
+      {{"TOCAN", "TRASHCAN_TO", "TO_TCAN"},
+       NameEntryCases(&NameLists::toCanNames)},
       {{"FRCAN", "TRASHCAN_FROM"}, NameEntryCases(&NameLists::fromCanNames)},
       {{"FROMCAN", "FROM_TCAN"}, NameEntryCases(&NameLists::fromCanNames)},
       {{"FORCE", "FORCE_TAG", "FORCETAG"}, YesNoCases(&Settings::forceTag)},
@@ -288,18 +297,20 @@ std::vector<Row> Rows() {
          std::vector<Case> cases = FlagListCases(CF_ANSI);
          auto flagsAll = [](ConfigBench&, Run& run, int) {
            for (int c = 0; c < run.confCount; ++c)
-             EXPECT_TRUE(run.config.maps.confFlags[static_cast<size_t>(c)] & CF_ANSI)
+             EXPECT_TRUE(run.config.maps.confFlags[static_cast<size_t>(c)] &
+                         CF_ANSI)
                  << "conference " << c;
          };
          cases.push_back({"ALL", flagsAll});
          cases.push_back({"ALLOW", flagsAll});
          // Only upper case means every conference; "all" reads as 0.
-         cases.push_back({"all", [](ConfigBench&, Run& run, int) {
-                            EXPECT_EQ(run.config.maps.confFlags[0], CF_ANSI);
-                            for (int c = 1; c <= run.confCount; ++c)
-                              EXPECT_EQ(run.config.maps.confFlags[static_cast<size_t>(c)],
-                                        0);
-                          }});
+         cases.push_back(
+             {"all", [](ConfigBench&, Run& run, int) {
+                EXPECT_EQ(run.config.maps.confFlags[0], CF_ANSI);
+                for (int c = 1; c <= run.confCount; ++c)
+                  EXPECT_EQ(run.config.maps.confFlags[static_cast<size_t>(c)],
+                            0);
+              }});
          return cases;
        }()},
       {{"COMMENTS", "SENDCOMMENTS", "SEND_COMMENTS"},

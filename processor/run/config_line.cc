@@ -23,8 +23,9 @@ constexpr size_t kFirstEqualsIndex = 2;
 
 [[noreturn]] void FailLine(Run& run, int code, int lineNumber) {
   // The fatal message names the operation in progress: here the line.
-  run.core.trap.activityText = run.cfgFile + " line" +
-                     common::NumberText(static_cast<double>(lineNumber));
+  run.core.trap.activityText =
+      run.cfgFile + " line" +
+      common::NumberText(static_cast<double>(lineNumber));
   run.core.trap.Fail(code);
 }
 

@@ -4,10 +4,10 @@
 
 #include "processor/core/colours.h"
 #include "processor/core/error_log.h"
+#include "processor/core/run_end.h"
 #include "processor/core/shared_file.h"
 #include "processor/run/conference_maps.h"
 #include "processor/run/old_reply_pause.h"
-#include "processor/core/run_end.h"
 #include "processor/run/run_state.h"
 #include "processor/run/tag_lines.h"
 #include "processor/run/work_directory.h"
@@ -42,13 +42,15 @@ void ReadHostConfiguration(Run& run) {
   if (run.config.settings.checkRep == 1) OldReplyPause(run);
   run.core.console.PrintLine();
 
-  if (run.config.settings.localSysop.empty() || run.config.settings.hostSysop.empty()) {
+  if (run.config.settings.localSysop.empty() ||
+      run.config.settings.hostSysop.empty()) {
     ShowAndLog(run.core, "Missing SYSOP= or HOSTSYSOP= in CFG!", kLightRed);
     throw RunEnd{0};
   }
   FinishTagLines(run);
   BuildConferenceMaps(run);
-  if (run.config.settings.netUserFile.empty() || run.config.settings.netUserFile == "NONE") {
+  if (run.config.settings.netUserFile.empty() ||
+      run.config.settings.netUserFile == "NONE") {
     run.config.settings.netUserFile = "NONE";
     run.config.settings.nodeNum = 0;
   }

@@ -4,9 +4,9 @@
 
 #include "common/fields.h"
 #include "processor/core/colours.h"
+#include "processor/core/identity.h"
 #include "processor/core/shared_file.h"
 #include "processor/run/testing/config_bench.h"
-#include "processor/core/identity.h"
 
 namespace velt {
 namespace {
@@ -41,7 +41,8 @@ TEST_F(ConfigTest, ReadsDosAndUnixLineEnds) {
   EXPECT_EQ(run().config.settings.localSysop, "JANE");
   EXPECT_EQ(run().config.settings.hostSysop, "HUB");
   EXPECT_EQ(run().config.maps.confMap[3], 3);
-  EXPECT_EQ(run().config.maps.confMap[4], -1);  // after the Ctrl-Z nothing counts
+  EXPECT_EQ(run().config.maps.confMap[4],
+            -1);  // after the Ctrl-Z nothing counts
 }
 
 TEST_F(ConfigTest, TextNeedsNoFileAndNumbersEveryLine) {

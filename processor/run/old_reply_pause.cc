@@ -5,9 +5,9 @@
 #include "common/template_format.h"
 #include "platform/keyboard.h"
 #include "processor/core/colours.h"
+#include "processor/core/run_end.h"
 #include "processor/core/second_wait.h"
 #include "processor/core/shared_file.h"
-#include "processor/core/run_end.h"
 #include "processor/run/run_state.h"
 
 namespace velt {

@@ -72,7 +72,7 @@ struct Run {
 
   // What OpenHostState needs of start-up.
   HostRequest Request() const {
-    return {cmdWord, hostId,     cfgFile,  confTableName,
+    return {cmdWord,   hostId,     cfgFile,  confTableName,
             confCount, targetConf, setMsgNum};
   }
 };

@@ -56,8 +56,8 @@ void SizeConferenceTable(Run& run) {
       run.confTableName, platform::Access::kReadWrite, true, &f);
   // The table is only ever read: one this user may not write still serves.
   if (st.code == platform::kAccessError)
-    st = run.core.host.files.Open(run.confTableName, platform::Access::kRead, false,
-                             &f);
+    st = run.core.host.files.Open(run.confTableName, platform::Access::kRead,
+                                  false, &f);
   uint64_t length = 0;
   if (st.ok()) st = f->Length(&length);
   f.reset();
@@ -73,8 +73,7 @@ void SizeConferenceTable(Run& run) {
     ShowBanner(run.core.console);
     ShowMissingTable(run);
   }
-  run.confCount =
-      common::ClampInt16(conftable::ConferenceCount(length));
+  run.confCount = common::ClampInt16(conftable::ConferenceCount(length));
 }
 
 void ParseCommandLine(Run& run) {
@@ -139,9 +138,9 @@ void FindHostConfiguration(Run& run) {
 
   c.Color(kLightGreen);
   c.Print("Reading " + run.hostId + " HOST Configuration  ");
-  const std::string candidates[] = {
-      ".\\" + run.hostId + ".CFG", run.cfgDir + run.hostId + ".CFG",
-      "KESTREL.CFG", run.cfgDir + "KESTREL.CFG"};
+  const std::string candidates[] = {".\\" + run.hostId + ".CFG",
+                                    run.cfgDir + run.hostId + ".CFG",
+                                    "KESTREL.CFG", run.cfgDir + "KESTREL.CFG"};
   for (const std::string& name : candidates) {
     if (FileExists(run.core, name)) {
       run.cfgFile = name;
@@ -175,7 +174,8 @@ void ShowMissingTable(Run& run) {
   c.Window(6, run.core.screenRows);
   c.Clear();
   c.Locate(8, 8);
-  c.Print("WARNING!  Could not find .\\VELTCONF file or VELTCONF= environment!");
+  c.Print(
+      "WARNING!  Could not find .\\VELTCONF file or VELTCONF= environment!");
   c.Locate(10, 11);
   c.Print("See MKDOOR.EXE, MKBOARD.EXE, and DOCs for more information");
   c.Colors(kLightGrey, kBlack);

@@ -1,11 +1,11 @@
 #include "processor/run/startup.h"
-#include "processor/run/run_velt.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "processor/core/run_end.h"
+#include "processor/run/run_velt.h"
 #include "processor/run/testing/test_run.h"
 
 namespace velt {
@@ -78,9 +78,12 @@ TEST(ParseCommandLine, LowerCaseIsUpperCasedBeforeParsing) {
 }
 
 TEST(ProbeScreenRows, LargestOf25_43_50ThatFits) {
-  struct Case { int rows, expected; bool cleared; } cases[] = {
-      {25, 25, true}, {30, 25, true}, {43, 43, true}, {50, 50, false},
-      {60, 50, false},
+  struct Case {
+    int rows, expected;
+    bool cleared;
+  } cases[] = {
+      {25, 25, true},  {30, 25, true},  {43, 43, true},
+      {50, 50, false}, {60, 50, false},
   };
   for (const Case& c : cases) {
     testing::TestRun t(c.rows);
@@ -142,8 +145,9 @@ TEST(FindHostConfiguration, CandidatesInOrderAndMissingFile) {
   none.hostId = "OTHER";
   EXPECT_THROW(FindHostConfiguration(none), RunEnd);
   EXPECT_EQ(none.cfgDir, ".\\");
-  EXPECT_EQ(t.ReadFile("ERROR.LOG"),
-            "<01-26-1993 10:30>  OTHER.CFG file does not exist!  Aborted! \r\n");
+  EXPECT_EQ(
+      t.ReadFile("ERROR.LOG"),
+      "<01-26-1993 10:30>  OTHER.CFG file does not exist!  Aborted! \r\n");
 }
 
 TEST(RunVelt, UnexpectedFailureEndsThroughTheFatalExit) {

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "processor/core/identity.h"
 #include "processor/core/shared_file.h"
 #include "processor/run/config_values.h"
-#include "processor/core/identity.h"
 #include "processor/run/run_state.h"
 
 namespace velt {
@@ -14,7 +14,7 @@ void OpenSuperLog(Run& run, std::string_view value) {
   run.core.trap.activityText = "Opening SuperLog";
   run.superLog.file.reset();
   run.superLog.file = SharedFile::Open(run.core, run.config.settings.superLog,
-                                      platform::Access::kReadWrite, true);
+                                       platform::Access::kReadWrite, true);
   if (run.superLog.file) {
     platform::DateTime now = run.core.host.clock.Now();
     std::string lines = std::string(79, '-') + "\r\n";

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "common/fields.h"
-#include "processor/run/host_config.h"
 #include "processor/core/identity.h"
+#include "processor/run/host_config.h"
 #include "processor/run/run_state.h"
 
 namespace velt {
@@ -21,7 +21,8 @@ void FinishList(const Run& run, std::array<std::string, 10>& tags) {
       continue;
     }
     std::string line = run.config.tagPrefix + tags[i];
-    if (run.config.settings.tagMode == 2) line += " " + std::string(kVtagBracket);
+    if (run.config.settings.tagMode == 2)
+      line += " " + std::string(kVtagBracket);
     if (line.size() > kTagLineWidth) line.resize(kTagLineWidth);
     tags[i] = line;
   }

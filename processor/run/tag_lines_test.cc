@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "processor/run/testing/config_bench.h"
 #include "processor/core/identity.h"
+#include "processor/run/testing/config_bench.h"
 
 namespace velt {
 namespace {
@@ -43,8 +43,10 @@ TEST_F(ConfigTest, LongTagLinesAreCutTo79) {
   std::string text(100, 'x');
   Apply({"TAG=" + text, "VTAG=ORIGIN", "HTAG2=" + text});
   FinishTagLines(run());
-  EXPECT_EQ(run().config.settings.localTags[0], (" * ORIGIN:" + text).substr(0, 79));
-  EXPECT_EQ(run().config.settings.hostTags[2], (" * ORIGIN:" + text).substr(0, 79));
+  EXPECT_EQ(run().config.settings.localTags[0],
+            (" * ORIGIN:" + text).substr(0, 79));
+  EXPECT_EQ(run().config.settings.hostTags[2],
+            (" * ORIGIN:" + text).substr(0, 79));
   EXPECT_EQ(run().config.settings.localTags[4].size(), 79u);
 }
 

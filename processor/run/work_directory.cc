@@ -1,11 +1,10 @@
 #include "processor/run/work_directory.h"
 
-#include "common/fields.h"
-
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "common/fields.h"
 #include "platform/files.h"
 #include "processor/core/colours.h"
 #include "processor/core/error_log.h"
@@ -54,7 +53,8 @@ void SettleWorkDirectory(Run& run) {
   if (TryCreateAndDelete(run, probe).ok()) return;
   if (dir == kCurrentDir || dir == "./") {
     // Nowhere left to fall back to: the error trap decides.
-    SharedFile::Open(run.core, probe, platform::Access::kReadWrite, true).reset();
+    SharedFile::Open(run.core, probe, platform::Access::kReadWrite, true)
+        .reset();
     DeleteFile(run.core, probe);
     return;
   }

@@ -12,8 +12,8 @@
 
 #include "common/numbers.h"
 #include "platform/real_host.h"
-#include "processor/core/run_end.h"
 #include "processor/core/core.h"
+#include "processor/core/run_end.h"
 #include "processor/stores/message_base_writer.h"
 
 int main(int argc, char** argv) {

@@ -1,7 +1,7 @@
 #include "processor/stores/base_header_io.h"
 
-#include "processor/core/shared_file.h"
 #include "processor/core/core.h"
+#include "processor/core/shared_file.h"
 
 namespace velt {
 
@@ -15,7 +15,8 @@ bool ReadBaseHeader(SharedFile& base, MessageBaseHeader* header) {
 void WriteBaseHeader(Core& core, SharedFile& base,
                      const MessageBaseHeader& header) {
   BaseRecordBytes rec{};
-  if (!EncodeMessageBaseHeader(header, rec)) core.trap.Fail(platform::kOverflow);
+  if (!EncodeMessageBaseHeader(header, rec))
+    core.trap.Fail(platform::kOverflow);
   base.WriteRecord(1, rec);
 }
 

@@ -2,11 +2,11 @@
 
 #include "common/numbers.h"
 #include "processor/core/colours.h"
-#include "processor/core/error_log.h"
-#include "processor/core/shared_file.h"
 #include "processor/core/core.h"
-#include "processor/stores/base_header_io.h"
+#include "processor/core/error_log.h"
 #include "processor/core/second_wait.h"
+#include "processor/core/shared_file.h"
+#include "processor/stores/base_header_io.h"
 
 namespace velt {
 
@@ -27,8 +27,9 @@ bool TakeBaseLock(Core& core, SharedFile& base, const std::string& path,
     if (header->Locked() && tries < kLockTries) {
       // Let the holder in to clear its lock while we wait.
       UnlockHeader(base);
-      core.console.ShowAt(2, kLightGrey,
-             "Locked" + common::NumberText(kLockTries - tries) + " ");
+      core.console.ShowAt(
+          2, kLightGrey,
+          "Locked" + common::NumberText(kLockTries - tries) + " ");
       WaitForNextSecond(core.host.clock);
       ++tries;
       continue;

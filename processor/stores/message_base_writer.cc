@@ -5,10 +5,10 @@
 #include "common/fields.h"
 #include "common/numbers.h"
 #include "processor/core/colours.h"
+#include "processor/core/core.h"
 #include "processor/core/error_log.h"
 #include "processor/core/error_trap.h"
 #include "processor/core/shared_file.h"
-#include "processor/core/core.h"
 #include "processor/stores/base_header_io.h"
 #include "processor/stores/base_lock.h"
 #include "processor/stores/index_entry.h"
@@ -154,8 +154,8 @@ bool MessageBaseWriter::Place(const MessageBaseHeader& header,
   // negative number: the new message could even be numbered -1, which
   // reads as a refusal.
   at->slot = common::RoundHalfEven(highest - lowest + 2);
-  if (at->slot < 1 || at->slot > static_cast<int64_t>(entries) ||
-      highest < 0 || lowest < 0) {
+  if (at->slot < 1 || at->slot > static_cast<int64_t>(entries) || highest < 0 ||
+      lowest < 0) {
     if (locking) ReleaseBaseLock(core_, *base_, *index_);
     ShowAndLog(core_, "MessageBase Damaged: " + path, kYellow);
     Close();

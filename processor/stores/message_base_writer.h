@@ -64,7 +64,7 @@ class MessageBaseWriter {
  private:
   // Where the new message goes, worked out from the header.
   struct Placement {
-    double number = 0;  // the new message's number
+    double number = 0;   // the new message's number
     int64_t record = 0;  // its header record (from 1)
     int64_t slot = 0;    // its index entry (from 1)
   };

@@ -5,9 +5,9 @@
 #include "common/fields.h"
 #include "common/numbers.h"
 #include "processor/core/colours.h"
+#include "processor/core/core.h"
 #include "processor/core/error_log.h"
 #include "processor/core/shared_file.h"
-#include "processor/core/core.h"
 #include "processor/stores/message_base_header.h"
 
 namespace velt {

@@ -27,8 +27,7 @@ ProgramResult RunProgram(const std::string& program,
   std::string path = BinDir() + "/" + program;
   int outPipe[2], errPipe[2];
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return {};
-  std::vector<std::string> envStrings = {"PATH=/usr/bin:/bin",
-                                         "HOME=" + dir};
+  std::vector<std::string> envStrings = {"PATH=/usr/bin:/bin", "HOME=" + dir};
   for (const auto& [k, v] : env) envStrings.push_back(k + "=" + v);
   pid_t pid = fork();
   if (pid == 0) {
@@ -51,15 +50,16 @@ ProgramResult RunProgram(const std::string& program,
   close(outPipe[1]);
   close(errPipe[1]);
   ProgramResult result;
-  auto deadline = std::chrono::steady_clock::now() +
-                  std::chrono::seconds(timeoutSeconds);
+  auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
   pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
   int open = 2;
   bool killed = false;
   while (open > 0) {
-    int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    deadline - std::chrono::steady_clock::now())
-                                    .count());
+    int left =
+        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                             deadline - std::chrono::steady_clock::now())
+                             .count());
     if (left <= 0) {
       kill(pid, SIGKILL);
       killed = true;

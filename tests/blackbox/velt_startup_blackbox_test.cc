@@ -30,9 +30,12 @@ TEST(VeltStartup, UsageScreenForIncompleteCommands) {
     auto r = RunProgram("velt", args, dir.path());
     std::string label = args.empty() ? "(none)" : args[0];
     EXPECT_EQ(r.exitCode, 0) << label;
-    EXPECT_NE(r.out.find(" VELT SET    HOSTID CONF# [-]MSG#\n"), std::string::npos)
-        << label << "\n" << r.out;
-    EXPECT_NE(r.out.find("  [Released Jan 26 1993]"), std::string::npos) << label;
+    EXPECT_NE(r.out.find(" VELT SET    HOSTID CONF# [-]MSG#\n"),
+              std::string::npos)
+        << label << "\n"
+        << r.out;
+    EXPECT_NE(r.out.find("  [Released Jan 26 1993]"), std::string::npos)
+        << label;
     EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << "escape in transcript";
     EXPECT_EQ(r.out.find("Looking for VELT="), std::string::npos) << label;
   }
@@ -44,11 +47,13 @@ TEST(VeltStartup, EmptyTableIsDeletedWithTheWarning) {
   auto r = RunProgram("velt", {"EXPORT", "MYHUB"}, dir.path());
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_FALSE(dir.Exists("VELTCONF"));
-  EXPECT_NE(r.out.find("WARNING!  Could not find .\\VELTCONF file or VELTCONF= environment!"),
+  EXPECT_NE(r.out.find("WARNING!  Could not find .\\VELTCONF file or VELTCONF= "
+                       "environment!"),
             std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find("See MKDOOR.EXE, MKBOARD.EXE, and DOCs for more information"),
-            std::string::npos);
+  EXPECT_NE(
+      r.out.find("See MKDOOR.EXE, MKBOARD.EXE, and DOCs for more information"),
+      std::string::npos);
 }
 
 TEST(VeltStartup, MissingConfigurationIsLogged) {
@@ -59,14 +64,17 @@ TEST(VeltStartup, MissingConfigurationIsLogged) {
   EXPECT_EQ(r.exitCode, 0);
   // The banner with its UTF-8 frame, then the command line and the search.
   EXPECT_NE(r.out.find("\xE2\x94\x8C\xE2\x94\x80"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("VELT.EXE               PCBoard 14.x QWK Packet Interface               1.09U"),
+  EXPECT_NE(r.out.find("VELT.EXE               PCBoard 14.x QWK Packet "
+                       "Interface               1.09U"),
             std::string::npos);
   EXPECT_NE(r.out.find("Commandline: EXPORT MYHUB . ."), std::string::npos);
-  EXPECT_NE(r.out.find("MYHUB.CFG file does not exist!  Aborted!"), std::string::npos);
+  EXPECT_NE(r.out.find("MYHUB.CFG file does not exist!  Aborted!"),
+            std::string::npos);
   std::regex line(
       "<[0-9]{2}-[0-9]{2}-[0-9]{4} [0-9]{2}:[0-9]{2}>  MYHUB\\.CFG file does "
       "not exist!  Aborted! \r\n");
-  EXPECT_TRUE(std::regex_match(dir.Read("ERROR.LOG"), line)) << dir.Read("ERROR.LOG");
+  EXPECT_TRUE(std::regex_match(dir.Read("ERROR.LOG"), line))
+      << dir.Read("ERROR.LOG");
 }
 
 TEST(VeltStartup, ConfigurationFoundThroughTheProgramDirectory) {

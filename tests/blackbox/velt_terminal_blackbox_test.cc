@@ -1,11 +1,10 @@
 // velt on a real (pseudo) terminal: the banner comes out as ANSI colour
 // sequences with the frame in UTF-8.
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "platform/terminal_screen.h"
 #include "tests/blackbox/program_runner.h"

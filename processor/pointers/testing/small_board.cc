@@ -29,8 +29,7 @@ void WriteBoard(const std::string& dir, const std::vector<BoardConf>& confs) {
 
 bool BoardHost::Open() {
   try {
-    return OpenHostState(core(), pieces_.files, pieces_.settings,
-                         pieces_.maps,
+    return OpenHostState(core(), pieces_.files, pieces_.settings, pieces_.maps,
                          pieces_.request) == AfterHostState::kCommandDone;
   } catch (const RunEnd&) {
     return true;

@@ -8,8 +8,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "processor/run/host_config.h"
 #include "processor/core/run_end.h"
+#include "processor/run/host_config.h"
 #include "processor/run/run_state.h"
 #include "processor/run/testing/test_run.h"
 
