@@ -11,7 +11,7 @@
 
 #include "bench/bench_host.h"
 #include "platform/files.h"
-#include "processor/run/run_state.h"
+#include "processor/core/core.h"
 #include "processor/stores/index_entry.h"
 #include "processor/stores/message_base_header.h"
 #include "processor/stores/message_base_writer.h"

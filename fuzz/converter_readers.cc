@@ -15,8 +15,9 @@
 #include "converters/testing/fake_host.h"
 #include "converters/testing/recording_progress.h"
 #include "fuzz/readers.h"
+#include "processor/core/core.h"
 #include "processor/pointers/conference_lookup.h"
-#include "processor/run/run_state.h"
+#include "processor/pointers/host_files.h"
 
 namespace fuzz {
 
@@ -106,8 +107,9 @@ int RunFrame(const converters::ProgramIdentity& id,
 void ConferenceTable(Bytes bytes) {
   FakeHost fake;
   fake.files.Put("VELTCONF", Text(bytes));
-  velt::Run run(fake.host);
-  velt::OpenConferenceTable(run.core, run.hostFiles, "VELTCONF", 0);
+  velt::Core core(fake.host);
+  velt::HostFiles files(core);
+  velt::OpenConferenceTable(core, files, "VELTCONF", 0);
   int64_t count = conftable::ConferenceCount(bytes.size());
   for (int64_t k = 0; k < count; ++k) {
     conftable::EntryBytes rec;
@@ -122,7 +124,7 @@ void ConferenceTable(Bytes bytes) {
             "a conference record does not read back as written");
     converters::ProgressText(k, e);
     conftable::ConferenceEntry read =
-        velt::ReadConference(run.hostFiles, static_cast<int>(k));
+        velt::ReadConference(files, static_cast<int>(k));
     Require(read.Name() == e.Name() && read.MsgBasePath() == e.MsgBasePath() &&
                 read.ValueByte() == e.ValueByte() && read.Flags() == e.Flags(),
             "the processor reads a record other than the table holds");
