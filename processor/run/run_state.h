@@ -10,26 +10,13 @@
 
 #include "platform/host.h"
 #include "processor/core/core.h"
-#include "processor/core/shared_file.h"
 #include "processor/pointers/host_files.h"
 #include "processor/pointers/host_state.h"
 #include "processor/routing/configuration.h"
+#include "processor/run/superlog.h"
 #include "processor/stores/message_base_writer.h"
 
 namespace velt {
-
-// SUPERLOG: the all-message log, open from its configuration line to the
-// end of the run.
-class SuperLog {
- public:
-  explicit SuperLog(Core& core)
-      : closeOnFatalExit_(core.trap.AddExitDuty(ExitStage::kOpenFiles,
-                                                [this] { file.reset(); })) {}
-  std::unique_ptr<SharedFile> file;
-
- private:
-  ExitDuty closeOnFatalExit_;
-};
 
 struct Run {
   explicit Run(platform::Host& h)

@@ -35,7 +35,7 @@ void RunStages(Run& run, std::string_view commandTail) {
       OpenHostState(run.core, run.hostFiles, run.config.settings,
                     run.config.maps, run.Request());
   if (after == AfterHostState::kCommandDone) return;
-  // EXPORT and IMPORT go on with the run sequence here.
+  // EXPORT and IMPORT: the run sequence (RunSequence) follows here.
 }
 
 }  // namespace
