@@ -30,7 +30,7 @@ std::span<const uint8_t> Bytes(std::string_view s) {
   return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
 }
 
-// Runs build/bin/lockholder in a child process.
+// Runs build/test-tools/lockholder in a child process.
 class LockHolder {
  public:
   // Starts it and waits for its "locked" line; false when it did not lock.
@@ -44,7 +44,7 @@ class LockHolder {
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     // Its complaint about a range already locked is expected by some tests.
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::string program = testing::BinDir() + "/lockholder";
+    std::string program = testing::TestToolsDir() + "/lockholder";
     std::vector<std::string> args = {program, path, std::to_string(offset),
                                      std::to_string(length),
                                      std::to_string(ms)};

@@ -19,12 +19,16 @@ std::string BinDir() {
   return d ? d : VELT_DEFAULT_BIN_DIR;
 }
 
+std::string TestToolsDir() { return VELT_TEST_TOOLS_DIR; }
+
 ProgramResult RunProgram(const std::string& program,
                          const std::vector<std::string>& args,
                          const std::string& dir,
                          const std::map<std::string, std::string>& env,
                          int timeoutSeconds) {
-  std::string path = BinDir() + "/" + program;
+  std::string path = program.find('/') == std::string::npos
+                         ? BinDir() + "/" + program
+                         : program;
   int outPipe[2], errPipe[2];
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return {};
   std::vector<std::string> envStrings = {"PATH=/usr/bin:/bin",
@@ -51,15 +55,16 @@ ProgramResult RunProgram(const std::string& program,
   close(outPipe[1]);
   close(errPipe[1]);
   ProgramResult result;
-  auto deadline = std::chrono::steady_clock::now() +
-                  std::chrono::seconds(timeoutSeconds);
+  auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
   pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
   int open = 2;
   bool killed = false;
   while (open > 0) {
-    int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    deadline - std::chrono::steady_clock::now())
-                                    .count());
+    int left =
+        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                             deadline - std::chrono::steady_clock::now())
+                             .count());
     if (left <= 0) {
       kill(pid, SIGKILL);
       killed = true;
