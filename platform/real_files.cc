@@ -249,24 +249,26 @@ Status RealFileSystem::Rename(const std::string& from, const std::string& to) {
   return Status::Ok();
 }
 
-Status RealFileSystem::ModifiedTime(const std::string& dosName, uint32_t* t) {
+Status RealFileSystem::Stat(const std::string& dosName, struct stat* st) {
   std::string path;
   Status s = Map(dosName, NameUse::kExisting, &path);
   if (!s.ok()) return s;
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0) return Status::Fail(CodeFromErrno(errno));
-  *t = static_cast<uint32_t>(st.st_mtime);
+  if (stat(path.c_str(), st) != 0) return Status::Fail(CodeFromErrno(errno));
   return Status::Ok();
 }
 
-Status RealFileSystem::KindOf(const std::string& dosName, FileKind* kind) {
-  std::string path;
-  Status s = Map(dosName, NameUse::kExisting, &path);
-  if (!s.ok()) return s;
+Status RealFileSystem::ModifiedTime(const std::string& dosName, uint32_t* t) {
   struct stat st;
-  if (stat(path.c_str(), &st) != 0) return Status::Fail(CodeFromErrno(errno));
-  *kind = KindOfMode(st.st_mode);
-  return Status::Ok();
+  Status s = Stat(dosName, &st);
+  if (s.ok()) *t = static_cast<uint32_t>(st.st_mtime);
+  return s;
+}
+
+Status RealFileSystem::KindOf(const std::string& dosName, FileKind* kind) {
+  struct stat st;
+  Status s = Stat(dosName, &st);
+  if (s.ok()) *kind = KindOfMode(st.st_mode);
+  return s;
 }
 
 Status RealFileSystem::HostPath(const std::string& dosName, std::string* out) {

@@ -4,6 +4,8 @@
 // mapped to failure codes (errno_codes.h).
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,6 +45,8 @@ class RealFileSystem : public FileSystem {
  private:
   // MapDosName, telling the handler of an unset drive variable.
   Status Map(const std::string& dosName, NameUse use, std::string* path);
+  // The stat(2) of an existing name, through links.
+  Status Stat(const std::string& dosName, struct stat* st);
 
   const Environment& env_;
   UnmappedDriveHandler unmappedDrive_;
