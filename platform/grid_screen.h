@@ -30,6 +30,7 @@ class GridScreen : public Screen {
     OnTone(hertz, milliseconds);
   }
   void SetCursorVisible(bool visible) override { OnCursorVisible(visible); }
+  void SetAlternateScreen(bool on) override { OnAlternateScreen(on); }
   Cell CellAt(int row, int col) const override;
   void Flush() override { OnFlush(); }
 
@@ -52,11 +53,14 @@ class GridScreen : public Screen {
   virtual void OnBell() {}
   virtual void OnTone(int /*hertz*/, int /*ms*/) {}
   virtual void OnCursorVisible(bool /*visible*/) {}
+  virtual void OnAlternateScreen(bool /*on*/) {}
   virtual void OnFlush() {}
 
  private:
   void NewLine();
-  Cell& At(int row, int col) { return cells_[(row - 1) * kScreenColumns + col - 1]; }
+  Cell& At(int row, int col) {
+    return cells_[(row - 1) * kScreenColumns + col - 1];
+  }
 
   int rows_;
   int top_ = 1;
