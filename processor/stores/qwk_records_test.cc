@@ -2,12 +2,10 @@
 // testdata/qwk_packets/SOURCE.txt) and against hand-made blocks.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "platform/test_util.h"
 #include "processor/stores/qwk_block.h"
 #include "processor/stores/qwk_header.h"
 #include "processor/stores/qwk_packet.h"
@@ -16,13 +14,9 @@ namespace velt {
 namespace {
 
 std::string ReadPacketFile(const std::string& name) {
-  const char* src = std::getenv("VELT_SOURCE_DIR");
-  std::ifstream in(std::string(src ? src : VELT_DEFAULT_SOURCE_DIR) +
-                       "/processor/stores/testdata/qwk_packets/" + name,
-                   std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return platform::testing::ReadFile(platform::testing::SourceDir() +
+                                     "/processor/stores/testdata/qwk_packets/" +
+                                     name);
 }
 
 std::span<const uint8_t, kQwkBlockSize> Block(const std::string& file, int n) {
