@@ -11,6 +11,7 @@
 namespace velt {
 
 // Everything the step depends on, as the caller finds it for the message.
+// A yes/no setting is on when it holds 1.
 struct TagOptions {
   // T: the tag line to add (export: localTags[confTagIdx[n]], import:
   // hostTags[confTagIdx[n]]), finished by the configuration reader.
