@@ -30,7 +30,10 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS)
 
-demo: build
+# Only the three programs: the demo runs nothing else.
+demo: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j$(JOBS) --target velt mkboard mkdoor
 	@scripts/demo.sh
 
 # The benchmarks of bench/ (Google Benchmark, installed when missing), each

@@ -18,6 +18,28 @@ char Lower(char c) {
   throw ConverterExit{kExitOk, {}};
 }
 
+// What a Linux user tries first. Looked for before anything else is read,
+// the option variable included, so that it works whatever that holds.
+void AnswerHelpOrVersion(const ProgramIdentity& id,
+                         const std::vector<std::string>& args,
+                         platform::Streams& streams) {
+  for (const std::string& arg : args) {
+    if (arg == "--help") Help(id, streams);
+    if (arg == "--version") {
+      streams.Out(std::string(id.name) + " " + std::string(id.version) + "\n");
+      throw ConverterExit{kExitOk, {}};
+    }
+  }
+}
+
+// "-" or "/" starts a switch group, except that an argument holding a
+// second "/" is a Linux path ("/srv/bbs/CNAMES"); /i and /m stay switches.
+bool IsSwitchGroup(const std::string& arg) {
+  if (arg.empty()) return false;
+  if (arg[0] == '-') return true;
+  return arg[0] == '/' && arg.find('/', 1) == std::string::npos;
+}
+
 // One argument beginning with "-" or "/". At least one letter is taken, so
 // a lone "-" (or "-m-") ends on the empty rest of the argument.
 void SwitchGroup(const ProgramIdentity& id, const std::string& arg,
@@ -60,6 +82,7 @@ RunSettings ProcessArguments(const ProgramIdentity& id,
                              const std::vector<std::string>& args,
                              const std::optional<std::string>& optionValue,
                              bool cgaDisplay, platform::Streams& streams) {
+  AnswerHelpOrVersion(id, args, streams);
   if (args.empty()) Help(id, streams);
   std::vector<std::string> all;
   if (optionValue) all.push_back(*optionValue);
@@ -69,7 +92,7 @@ RunSettings ProcessArguments(const ProgramIdentity& id,
   for (const std::string& arg : all) {
     std::string upper = common::Upper(arg);
     if (upper == "HELP" || upper == "?") Help(id, streams);
-    if (!arg.empty() && (arg[0] == '-' || arg[0] == '/')) {
+    if (IsSwitchGroup(arg)) {
       SwitchGroup(id, arg, cgaDisplay, s, streams);
       continue;
     }

@@ -26,7 +26,10 @@ struct RunSettings {
 // the variable named like the program, if set; it counts as an argument in
 // front of the first one, but not when `args` is empty. Help ends the run
 // with code 0 and an unknown switch with code 8 (both by ConverterExit),
-// after the help text was written to `streams`' standard output.
+// after the help text was written to `streams`' standard output. An
+// argument "--help" or "--version" anywhere on the command line answers
+// first (the help text, or the name and version) and ends with code 0. An
+// argument beginning with "/" that holds another "/" is a file name.
 // `cgaDisplay` says whether switch c applies.
 RunSettings ProcessArguments(const ProgramIdentity& id,
                              const std::vector<std::string>& args,

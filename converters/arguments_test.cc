@@ -71,6 +71,20 @@ TEST(ArgumentsTest, NamesAndSwitchesInAnyOrder) {
        true},
       {"variable holds switches", {"a"}, "-m -i", "a", "VELTCONF", true, true},
       {"variable holds the source", {"b"}, "a", "a", "b", false, false},
+      {"absolute paths are names",
+       {"/srv/bbs/CNAMES", "/i", "/srv/bbs/VELTCONF", "/m"},
+       {},
+       "/srv/bbs/CNAMES",
+       "/srv/bbs/VELTCONF",
+       true,
+       true},
+      {"a path in the variable",
+       {"-i"},
+       "/srv/CNAMES",
+       "/srv/CNAMES",
+       "VELTCONF",
+       true,
+       false},
   };
   for (const Case& c : cases) {
     Outcome o = Process(c.args, c.option);
@@ -110,12 +124,29 @@ TEST(ArgumentsTest, HelpAndUnknownSwitchesEndTheRun) {
       {"lone dash", {"-"}, {}, 8, "Unknown command switch []"},
       {"trailing separator", {"-m-"}, {}, 8, "Unknown command switch []"},
       {"unknown in the variable", {"a"}, "-q", 8, "Unknown command switch [q]"},
+      {"--help", {"a", "--help"}, "-x", 0, ""},
+      {"--help before an unknown switch", {"-x", "--help"}, {}, 0, ""},
   };
   for (const Case& c : cases) {
     Outcome o = Process(c.args, c.option);
     EXPECT_EQ(o.code, c.code) << c.what;
     EXPECT_EQ(o.message, c.message) << c.what;
     EXPECT_TRUE(o.help) << c.what;
+  }
+}
+
+TEST(ArgumentsTest, VersionComesBeforeEverythingElse) {
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{"--version"}, {"-x", "--version", "a"}}) {
+    platform::FakeStreams streams;
+    int code = -1;
+    try {
+      ProcessArguments(kId, args, "-q", false, streams);
+    } catch (const ConverterExit& e) {
+      code = e.code;
+    }
+    EXPECT_EQ(code, 0) << args[0];
+    EXPECT_EQ(streams.out(), "MKBOARD 1.00c\n") << args[0];
   }
 }
 

@@ -23,12 +23,18 @@ struct ConverterExit {
 
 // The message for `code` filled with the texts it names: the kit's error
 // text (1), the source name (4, 6), the destination name (5), the DLPATH
-// line (6, second text) or the rest of the switch argument (8).
+// line (6, second text) or the rest of the switch argument (8). Names and
+// lines come from outside and are shown harmless (platform::HarmlessText):
+// a control byte in a CNAMES line never reaches the terminal.
 std::string ExitMessage(int code, std::string_view first,
                         std::string_view second = {});
 
 // Ends the run with `code` and its message.
 [[noreturn]] void Fail(int code, std::string_view first = {},
                        std::string_view second = {});
+
+// Ends the run with code 5 when the destination is the source itself, which
+// the conversion would overwrite with the table before reading it.
+[[noreturn]] void FailSameFile(std::string_view name);
 
 }  // namespace converters

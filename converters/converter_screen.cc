@@ -23,6 +23,9 @@ int ConverterScreen::OpenWindow(int top, int bottom, uint8_t border,
 
 void ConverterScreen::Open(const ProgramIdentity& id, const std::string& source,
                            const std::string& destination) {
+  // On a terminal the windows stand on its alternate screen, so that the
+  // exit step gives back what the terminal showed before the run.
+  screen_.SetAlternateScreen(true);
   screen_.SetCursorVisible(false);
   int rows = kit_.rows();
 
@@ -52,6 +55,7 @@ void ConverterScreen::Close() {
   kit_.CloseAll();
   screen_.SetCursorVisible(true);
   screen_.MoveTo(std::max(startRow_ - 1, 1), startCol_);
+  screen_.SetAlternateScreen(false);
   screen_.Flush();
 }
 

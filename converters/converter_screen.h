@@ -25,15 +25,18 @@ class ConverterScreen {
  public:
   ConverterScreen(platform::Screen& screen, bool monochrome);
 
-  // Remembers the cursor, hides it and opens the three windows. A window
-  // that cannot be opened ends the run with code 1 and the kit's text.
+  // Enters the alternate screen (on a terminal), hides the cursor and opens
+  // the three windows. A window that cannot be opened ends the run with
+  // code 1 and the kit's text.
   void Open(const ProgramIdentity& id, const std::string& source,
             const std::string& destination);
 
   void ShowProgress(int64_t counter, const conftable::ConferenceEntry& e);
 
   // Closes the windows (restoring the screen), shows the cursor and leaves
-  // it in its starting column, one row above its starting row.
+  // it in its starting column, one row above its starting row, then leaves
+  // the alternate screen: the terminal shows what it showed before the run,
+  // with its cursor where it was.
   void Close();
 
  private:

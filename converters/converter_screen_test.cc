@@ -66,6 +66,7 @@ TEST_F(ConverterScreenTest, WindowsOnTwentyFiveRows) {
   RunWith(2, {"cnames", "veltconf"});
   const platform::FakeScreen& s = h.screen;
   EXPECT_FALSE(s.cursorVisible());
+  EXPECT_TRUE(s.alternateScreen());
 
   // Header: rows 0-4.
   EXPECT_EQ(s.RowText(1), Frame80('\xDA', '\xC4', '\xBF'));
@@ -118,6 +119,8 @@ TEST_F(ConverterScreenTest, WindowsOnTwentyFiveRows) {
   EXPECT_TRUE(s.cursorVisible());
   EXPECT_EQ(s.Row(), 11);
   EXPECT_EQ(s.Col(), 7);
+  EXPECT_FALSE(s.alternateScreen());
+  EXPECT_EQ(s.alternateEntries(), 1);
   EXPECT_EQ(h.streams.err(), "");
 }
 
@@ -178,6 +181,31 @@ TEST(ConverterScreenRowsTest, AScreenTooSmallEndsWithCodeOne) {
   EXPECT_EQ(h.streams.err(), "\aMKBOARD ERRORLEVEL==1:  Invalid coordinates\n");
   EXPECT_EQ(h.screen.RowText(1), std::string(80, ' '));
   EXPECT_TRUE(h.screen.cursorVisible());
+  EXPECT_FALSE(h.screen.alternateScreen());
+}
+
+TEST(FrameTest, WithoutWindowsProgressIsPlainScreenText) {
+  testing::FakeHost h;
+  h.files.Put("CNAMES", "x", 10);
+  Frame frame(kId, h.host, /*drawWindows=*/false);
+  gRecords = 2;
+  frame.Run({"cnames"}, FakeConvert);
+  EXPECT_EQ(h.screen.alternateEntries(), 0);
+  EXPECT_EQ(h.screen.RowText(1).substr(0, 63), ProgressText(0, Entry(0)));
+  EXPECT_EQ(h.screen.RowText(2).substr(0, 63), ProgressText(1, Entry(1)));
+  EXPECT_EQ(h.streams.out(), "");
+}
+
+TEST(FrameTest, NotesStandBeforeTheMessage) {
+  testing::FakeHost h;
+  Frame frame(kId, h.host, /*drawWindows=*/false);
+  frame.NoteUnmappedDrive('C', "C:\\PCB\\CN\x1b[2JAMES");
+  EXPECT_EQ(frame.Finish(kExitSource, ExitMessage(kExitSource, "C:\\PCB")),
+            kExitSource);
+  EXPECT_EQ(h.streams.err(),
+            "DOSDRIVE_C is not set: C:\\PCB\\CN^[[2JAMES cannot be reached\n"
+            "\aMKBOARD ERRORLEVEL==4:  Error accessing conference file "
+            "[C:\\PCB]\n");
 }
 
 TEST(ProgressLineTest, PlainLineIsSixtyThreeCharacters) {

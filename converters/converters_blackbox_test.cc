@@ -5,7 +5,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -141,6 +143,20 @@ TEST_F(ConverterRun, HelpWithoutArgumentsWhateverTheVariableHolds) {
   EXPECT_EQ(r.out, kMkdoorHelp);
 }
 
+TEST_F(ConverterRun, HelpAndVersionByTheirLinuxNames) {
+  Result r = Run("mkboard", {"--version"}, {{"MKBOARD", "-x"}});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, "MKBOARD 1.00c\n");
+  EXPECT_EQ(r.err, "");
+  r = Run("mkdoor", {"--version"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, "MKDOOR 1.00c\n");
+  r = Run("mkdoor", {"CONFINFO", "--help"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, kMkdoorHelp);
+  EXPECT_EQ(r.err, "");
+}
+
 TEST_F(ConverterRun, UnknownSwitchesExitEight) {
   struct Case {
     std::string arg, inBrackets;
@@ -187,7 +203,7 @@ TEST_F(ConverterRun, MissingDestinationIsNotCompared) {
   Result r = Run("mkboard", {"cnames", "new.tbl"});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out, " 00000 MAIN         C:\\PCB\\MAIN\\MSGS" +
-                       std::string(14, ' ') + " Local  Open \n");
+                       std::string(14, ' ') + " Local  Open\n");
   EXPECT_EQ(Read("NEW.TBL"), Rec("MAIN", "C:\\PCB\\MAIN\\MSGS", 0, 0));
 }
 
@@ -231,6 +247,263 @@ TEST_F(ConverterRun, UncreatableDestinationExitsFive) {
       "\aMKBOARD ERRORLEVEL==5:  Error accessing file [NODIR\\VELTCONF]\n");
 }
 
+TEST_F(ConverterRun, AbsolutePathsAreNamesAndSlashSwitchesStay) {
+  Write("bbs/CONFINFO", Confinfo("MAIN", "C:\\M", 0, 0, 0));
+  std::string dir = (dir_ / "bbs").string() + "/";
+  Result r = Run("mkdoor", {dir + "CONFINFO", dir + "VELTCONF"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(Read("bbs/VELTCONF"), Rec("MAIN", "C:\\M", 0, 0));
+
+  // Equal stamps: only switch /i lets the conversion run.
+  Write("CNAMES", Cnames({Block{}}));
+  Write("VELTCONF", "old");
+  SetTime("CNAMES", 700000000);
+  SetTime("VELTCONF", 700000000);
+  r = Run("mkboard", {"/i", "CNAMES", "VELTCONF"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(Read("VELTCONF"), Rec("MAIN", "C:\\PCB\\MAIN\\MSGS", 0, 0));
+}
+
+TEST_F(ConverterRun, UnsetDriveVariableIsNamedOnce) {
+  Result r = Run("mkboard", {"C:\\PCB\\CNAMES", "VELTCONF"});
+  EXPECT_EQ(r.code, 4);
+  EXPECT_EQ(r.err,
+            "DOSDRIVE_C is not set: C:\\PCB\\CNAMES cannot be reached\n"
+            "\aMKBOARD ERRORLEVEL==4:  "
+            "Error accessing conference file [C:\\PCB\\CNAMES]\n");
+
+  // The destination is looked at twice, and named once.
+  Write("CNAMES", Cnames({Block{}}));
+  r = Run("mkboard", {"CNAMES", "c:\\pcb\\veltconf"});
+  EXPECT_EQ(r.code, 5);
+  EXPECT_EQ(r.err,
+            "DOSDRIVE_C is not set: C:\\PCB\\VELTCONF cannot be reached\n"
+            "\aMKBOARD ERRORLEVEL==5:  "
+            "Error accessing file [C:\\PCB\\VELTCONF]\n");
+
+  // A DLPATH.LST line on an unmapped drive is missing, as it was.
+  Write("CNAMES", Cnames({Block{.dlpath = "D:\\PCB\\DLPATH.LST"}}));
+  r = Run("mkboard", {"-i", "CNAMES"});
+  EXPECT_EQ(r.code, 6);
+  EXPECT_EQ(r.err,
+            "DOSDRIVE_D is not set: D:\\PCB\\DLPATH.LST cannot be reached\n"
+            "\aMKBOARD ERRORLEVEL==6:  "
+            "CNAMES alignment error _or_ DLPATH.LST missing!\n"
+            "\tCNAMES:[CNAMES]\n"
+            "\tDLPATH:[D:\\PCB\\DLPATH.LST]\n");
+
+  r = Run("mkdoor", {"%CONFINFO%"}, {{"CONFINFO", "e:\\door\\confinfo"}});
+  EXPECT_EQ(r.code, 4);
+  EXPECT_EQ(r.err,
+            "DOSDRIVE_E is not set: E:\\DOOR\\CONFINFO cannot be reached\n"
+            "\aMKDOOR ERRORLEVEL==4:  "
+            "Error accessing conference file [E:\\DOOR\\CONFINFO]\n");
+}
+
+// The lines of a transcript, without their line ends.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos;
+       at = end + 1)
+    lines.push_back(text.substr(at, end - at));
+  return lines;
+}
+
+TEST_F(ConverterRun, TranscriptIsUtf8FromCodePage437) {
+  Write("CNAMES", Cnames({Block{.name = "Caf\x82 \x8e\x9b",
+                                .echo = "1",
+                                .path = "C:\\\x90T\xe9S\\MSGS"},
+                          Block{.name = "NEXT"}}));
+  Result r = Run("mkboard", {"CNAMES"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(
+      Lines(r.out),
+      (std::vector<std::string>{
+          " 00000 Café Ä¢      C:\\ÉTΘS\\MSGS                   ECHO   Open",
+          " 00001 NEXT         C:\\PCB\\MAIN\\MSGS               Local  Open",
+      }));
+
+  Write("CONFINFO", Confinfo("\x84l\x94", "D:\\\x81", 1, 1, 0) +
+                        Confinfo("ZWEI", "D:\\Z", 0, 0, 0));
+  r = Run("mkdoor", {"CONFINFO", "DOOR.TBL"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(
+      Lines(r.out),
+      (std::vector<std::string>{
+          " 00000 älö          D:\\ü                           ECHO   NEWS",
+          " 00001 ZWEI         D:\\Z                           Local  Open",
+      }));
+}
+
+TEST_F(ConverterRun, SpecialFilesAreRefusedWithoutWaiting) {
+  ASSERT_EQ(mkfifo((dir_ / "FIFO").c_str(), 0600), 0);
+  Write("CNAMES", Cnames({Block{}}));
+  auto run = [&](const std::string& program,
+                 const std::vector<std::string>& args,
+                 const std::map<std::string, std::string>& env = {}) {
+    blackbox::ProgramResult p =
+        blackbox::RunProgram(program, args, work_.path(), env, 10);
+    return Result{p.exitCode, p.out, p.err};
+  };
+  struct Case {
+    std::string program;
+    std::vector<std::string> args;
+    std::map<std::string, std::string> env;
+    int code;
+    std::string message;
+  } cases[] = {
+      {"mkboard",
+       {"FIFO", "OUT"},
+       {},
+       4,
+       "Error accessing conference file [FIFO]"},
+      {"mkdoor",
+       {"%CONFINFO%", "OUT"},
+       {{"CONFINFO", "fifo"}},
+       4,
+       "Error accessing conference file [FIFO]"},
+      {"mkboard",
+       {"\\dev\\zero", "OUT"},
+       {},
+       4,
+       "Error accessing conference file [\\DEV\\ZERO]"},
+      {"mkboard",
+       {"-i", "CNAMES", "FIFO"},
+       {},
+       5,
+       "Error accessing file [FIFO]"},
+      {"mkdoor",
+       {"-i", "CNAMES", "/dev/null"},
+       {},
+       5,
+       "Error accessing file [/DEV/NULL]"},
+  };
+  for (const Case& c : cases) {
+    Result r = run(c.program, c.args, c.env);
+    std::string name = c.program == "mkboard" ? "MKBOARD" : "MKDOOR";
+    EXPECT_EQ(r.code, c.code) << c.args[0];
+    EXPECT_EQ(r.err, "\a" + name + " ERRORLEVEL==" + std::to_string(c.code) +
+                         ":  " + c.message + "\n")
+        << c.args[0];
+    EXPECT_FALSE(Exists("OUT")) << c.args[0];
+  }
+
+  // A DLPATH.LST line naming a FIFO (or a directory) names no file: the
+  // block is written, then the run ends with code 6.
+  fs::create_directories(dir_ / "DLDIR");
+  for (const char* line : {"FIFO", "DLDIR"}) {
+    Write("CNAMES", Cnames({Block{.dlpath = line}}));
+    Result r = run("mkboard", {"-i", "CNAMES"});
+    EXPECT_EQ(r.code, 6) << line;
+    EXPECT_NE(r.err.find(std::string("\tDLPATH:[") + line + "]\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(Read("VELTCONF"), Rec("MAIN", "C:\\PCB\\MAIN\\MSGS", 0, 0));
+  }
+  struct stat st;
+  ASSERT_EQ(stat((dir_ / "FIFO").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST_F(ConverterRun, SourceIsNeverOverwritten) {
+  std::string cnames = Cnames({Block{}});
+  std::string confinfo = Confinfo("MAIN", "C:\\M", 0, 0, 0);
+  Write("CNAMES", cnames);
+  Write("CONFINFO", confinfo);
+  ASSERT_EQ(link((dir_ / "CNAMES").c_str(), (dir_ / "LINKED").c_str()), 0);
+  struct Case {
+    std::string program;
+    std::vector<std::string> args;
+    std::string shown;
+  } cases[] = {
+      {"mkboard", {"CNAMES", "cnames", "-i"}, "CNAMES"},
+      {"mkboard", {"CNAMES", "cnames"}, "CNAMES"},
+      {"mkboard", {"-i", "CNAMES", ".\\LINKED"}, ".\\LINKED"},
+      {"mkboard", {"-i", "CNAMES", (dir_ / "CNAMES").string()}, ""},
+      {"mkdoor", {"-i", "confinfo", "./CONFINFO"}, "./CONFINFO"},
+  };
+  for (Case& c : cases) {
+    if (c.shown.empty()) c.shown = c.args.back();
+    std::string name = c.program == "mkboard" ? "MKBOARD" : "MKDOOR";
+    std::string upper = c.shown;
+    for (char& ch : upper) ch = static_cast<char>(std::toupper(ch));
+    Result r = Run(c.program, c.args);
+    EXPECT_EQ(r.code, 5) << c.args[1];
+    EXPECT_EQ(r.err, "\a" + name +
+                         " ERRORLEVEL==5:  Source and destination are the "
+                         "same file [" +
+                         upper + "]\n")
+        << c.args[1];
+    EXPECT_EQ(r.out, "") << c.args[1];
+  }
+  EXPECT_EQ(Read("CNAMES"), cnames);
+  EXPECT_EQ(Read("CONFINFO"), confinfo);
+}
+
+TEST_F(ConverterRun, HostileBytesReachNoTerminal) {
+  // Each is put into a conference name and its DLPATH.LST line, which
+  // then names no file: the run ends with code 6 quoting the line.
+  const std::string cases[] = {
+      "\x1b]2;PWNED\x07\x1b[2J",
+      "\x07\x08\x7f",
+      std::string("\0x", 2),
+      "\x9b"
+      "2J",
+      "\xc2\x9b"
+      "2J",
+      "a\tb\x0c",
+      "\x1b",
+      "\x0e\x0f\x1a\x1c",
+  };
+  auto utf8 = [](const std::string& t) {
+    for (size_t i = 0; i < t.size();) {
+      auto b = static_cast<uint8_t>(t[i]);
+      size_t n = b < 0x80    ? 1
+                 : b >= 0xF0 ? 4
+                 : b >= 0xE0 ? 3
+                 : b >= 0xC2 ? 2
+                             : 0;
+      if (n == 0 || i + n > t.size()) return false;
+      for (size_t k = 1; k < n; ++k)
+        if ((static_cast<uint8_t>(t[i + k]) & 0xC0) != 0x80) return false;
+      i += n;
+    }
+    return true;
+  };
+  for (const std::string& bytes : cases) {
+    Write("CNAMES",
+          Cnames({Block{.name = "N" + bytes, .dlpath = "D" + bytes}}));
+    Result r = Run("mkboard", {"-i", "CNAMES"});
+    EXPECT_EQ(r.code, 6) << r.err;
+    std::string allowed = r.err;
+    // The bell, the line ends and the two tabs of the specified message.
+    ASSERT_EQ(allowed.substr(0, 1), "\a") << r.err;
+    allowed.erase(0, 1);
+    for (const char* tab : {"\n\tCNAMES:[", "\n\tDLPATH:["}) {
+      size_t at = allowed.find(tab);
+      ASSERT_NE(at, std::string::npos) << r.err;
+      allowed.erase(at + 1, 1);
+    }
+    for (char ch : allowed)
+      EXPECT_FALSE((static_cast<uint8_t>(ch) < 0x20 && ch != '\n') ||
+                   ch == 0x7F)
+          << "byte " << int(static_cast<uint8_t>(ch)) << " in " << r.err;
+    for (char ch : r.out)
+      EXPECT_FALSE((static_cast<uint8_t>(ch) < 0x20 && ch != '\n') ||
+                   ch == 0x7F)
+          << "byte " << int(static_cast<uint8_t>(ch)) << " in " << r.out;
+    EXPECT_TRUE(utf8(r.err)) << r.err;
+    EXPECT_TRUE(utf8(r.out)) << r.out;
+  }
+  Write("CNAMES", Cnames({Block{.dlpath = cases[0]}}));
+  Result r = Run("mkboard", {"-i", "CNAMES"});
+  EXPECT_EQ(r.err,
+            "\aMKBOARD ERRORLEVEL==6:  "
+            "CNAMES alignment error _or_ DLPATH.LST missing!\n"
+            "\tCNAMES:[CNAMES]\n"
+            "\tDLPATH:[^[]2;PWNED^G^[[2J]\n");
+}
+
 // ------------------------------------------------------------ CNAMES
 
 TEST_F(ConverterRun, TwoBlocksMakeTwoRecords) {
@@ -253,9 +526,9 @@ TEST_F(ConverterRun, TwoBlocksMakeTwoRecords) {
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, " 00000 GENERAL      C:\\PCB\\GEN\\MSGS" +
                        std::string(15, ' ') +
-                       " Local  NEWS \n"
+                       " Local  NEWS\n"
                        " 00001 SUPPORT      C:\\PCB\\CONFEREN  \\MSGS" +
-                       std::string(8, ' ') + " ECHO   Open \n");
+                       std::string(8, ' ') + " ECHO   Open\n");
   EXPECT_EQ(Read("VELTCONF"),
             Rec("GENERAL", "C:\\PCB\\GEN\\MSGS", 17, 2) +
                 Rec("SUPPORT", "C:\\PCB\\CONFEREN  \\MSGS", 3, 1));
@@ -335,14 +608,14 @@ TEST_F(ConverterRun, UnterminatedLastLine) {
   Write("CNAMES", upTo32 + "HERE.LST");
   r = Run("mkboard", {"-i", "CNAMES"});
   EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(r.out.size(), 64u);  // one progress line
+  EXPECT_EQ(r.out.size(), 63u);  // one progress line
   EXPECT_EQ(Read("VELTCONF"), Rec("ONE", "C:\\PCB\\MAIN\\MSGS", 0, 0));
 
   // As line 1 of a further block it is ignored.
   Write("CNAMES", Cnames({Block{.name = "ONE"}}) + "TWO");
   r = Run("mkboard", {"-i", "CNAMES"});
   EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(r.out.size(), 64u);  // one progress line
+  EXPECT_EQ(r.out.size(), 63u);  // one progress line
   EXPECT_EQ(Read("VELTCONF"), Rec("ONE", "C:\\PCB\\MAIN\\MSGS", 0, 0));
 }
 
@@ -400,9 +673,9 @@ TEST_F(ConverterRun, ConfinfoRecordsAndTheShortLastOne) {
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out, " 00000 GENERAL      C:\\PCB\\GEN\\MSGS" +
                        std::string(15, ' ') +
-                       " Local  NEWS \n"
+                       " Local  NEWS\n"
                        " 00001 SUPPORT      D:\\CONFEREN  \\MSGS" +
-                       std::string(12, ' ') + " ECHO   Open \n");
+                       std::string(12, ' ') + " ECHO   Open\n");
   std::string expected = Rec("GENERAL", "C:\\PCB\\GEN\\MSGS", 17, 2) +
                          Rec("SUPPORT", "D:\\CONFEREN  \\MSGS", 200, 1);
   EXPECT_EQ(Read("VELTCONF"), expected);

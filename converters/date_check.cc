@@ -4,18 +4,31 @@
 
 #include "common/fields.h"
 #include "converters/converter_exit.h"
+#include "converters/source_file.h"
+#include "platform/cp437.h"
 
 namespace converters {
 namespace {
 
-// Opens `name` read-only (sharing allowed, never creating) and reads its
-// time stamp.
-platform::Status StampOf(platform::FileSystem& files, const std::string& name,
-                         uint32_t* stamp) {
-  std::unique_ptr<platform::File> f;
-  platform::Status st = files.Open(name, platform::Access::kRead, false, &f);
-  if (!st.ok()) return st;
-  return files.ModifiedTime(name, stamp);
+bool Absent(const platform::Status& st) {
+  return st.code == platform::kFileNotFound ||
+         st.code == platform::kPathNotFound;
+}
+
+// Whether the existing destination is the open source: the same file by
+// device and inode where the host tells them, else the same host path.
+bool IsTheSource(platform::FileSystem& files, const platform::File& source,
+                 const RunSettings& s) {
+  std::unique_ptr<platform::File> dest;
+  if (files.Open(s.destination, platform::Access::kRead, false, &dest).ok()) {
+    platform::OpenFileInfo a = source.Info(), b = dest->Info();
+    if (a.identified && b.identified)
+      return a.device == b.device && a.inode == b.inode;
+  }
+  std::string sourcePath, destPath;
+  return files.HostPath(s.source, &sourcePath).ok() &&
+         files.HostPath(s.destination, &destPath).ok() &&
+         sourcePath == destPath;
 }
 
 }  // namespace
@@ -30,21 +43,36 @@ void CheckDates(const ProgramIdentity& id, RunSettings& s,
   s.source = common::Upper(s.source);
   s.destination = common::Upper(s.destination);
 
+  if (s.source.empty()) Fail(kExitSource, s.source);
+  std::unique_ptr<platform::File> source = OpenSource(files, s.source);
   uint32_t sourceStamp = 0;
-  if (s.source.empty() || !StampOf(files, s.source, &sourceStamp).ok())
+  if (!files.ModifiedTime(s.source, &sourceStamp).ok())
     Fail(kExitSource, s.source);
+
+  // No destination yet (or not even its directory): nothing to compare;
+  // creating it will tell whether the name is usable.
+  platform::FileKind kind = platform::FileKind::kRegular;
+  platform::Status st = files.KindOf(s.destination, &kind);
+  if (Absent(st)) return;
+  if (st.ok()) {
+    // The table is written over whatever the name holds: never a device,
+    // a FIFO or a directory, and never the source being read.
+    if (kind != platform::FileKind::kRegular)
+      Fail(kExitDestination, s.destination);
+    if (IsTheSource(files, *source, s)) FailSameFile(s.destination);
+  }
   if (s.ignoreDate) return;
 
   uint32_t destStamp = 0;
-  platform::Status st = StampOf(files, s.destination, &destStamp);
-  // No destination yet (or not even its directory): nothing to compare;
-  // creating it will tell whether the name is usable.
-  if (st.code == platform::kFileNotFound || st.code == platform::kPathNotFound)
-    return;
+  std::unique_ptr<platform::File> dest;
+  st = files.Open(s.destination, platform::Access::kRead, false, &dest);
+  if (st.ok()) st = files.ModifiedTime(s.destination, &destStamp);
+  if (Absent(st)) return;
   if (!st.ok()) Fail(kExitDestination, s.destination);
   if (sourceStamp <= destStamp) {
-    streams.Out(std::string(id.name) + ": " + s.source + " is older than " +
-                s.destination + "\n");
+    streams.Out(std::string(id.name) + ": " + platform::HarmlessText(s.source) +
+                " is older than " + platform::HarmlessText(s.destination) +
+                "\n");
     throw ConverterExit{kExitOk, {}};
   }
 }

@@ -11,10 +11,12 @@
 namespace converters {
 
 // Resolves a "%..." source (when the program allows it) from the CONFINFO
-// variable and upper-cases both names in `s`. An unusable source ends the
-// run with code 4, an unreadable destination time stamp with code 5. A
-// source not later than the destination prints the "is older than" line on
-// standard output and ends the run with code 0.
+// variable and upper-cases both names in `s`. An unusable source (missing,
+// unreadable, or no regular file) ends the run with code 4. An existing
+// destination that is no regular file, or is the source itself (whatever
+// ignore-date says), ends it with code 5, as does an unreadable destination
+// time stamp. A source not later than the destination prints the "is older
+// than" line on standard output and ends the run with code 0.
 void CheckDates(const ProgramIdentity& id, RunSettings& s,
                 platform::FileSystem& files, const platform::Environment& env,
                 platform::Streams& streams);

@@ -79,6 +79,22 @@ TEST(DateCheckTest, MissingFiles) {
   EXPECT_EQ(o.settings.destination, "C:\\PCB\\VELTCONF");
 }
 
+TEST(DateCheckTest, TheSourceIsNeverTheDestination) {
+  for (bool ignore : {false, true}) {
+    testing::FakeHost h;
+    h.files.Put("CNAMES", "x", 5);
+    RunSettings s;
+    s.source = "CNAMES";
+    s.destination = "cnames";
+    s.ignoreDate = ignore;
+    Outcome o = Check(h, kBoard, s);
+    EXPECT_EQ(o.code, kExitDestination) << ignore;
+    EXPECT_EQ(o.message, "Source and destination are the same file [CNAMES]")
+        << ignore;
+    EXPECT_EQ(o.out, "") << ignore;
+  }
+}
+
 TEST(DateCheckTest, PercentNamesTheConfinfoVariable) {
   for (const char* arg : {"%confinfo%", "%CONFINFO%", "%"}) {
     testing::FakeHost h;

@@ -3,6 +3,8 @@
 #include "converters/converter_exit.h"
 #include "converters/date_check.h"
 #include "converters/progress_line.h"
+#include "platform/cp437.h"
+#include "platform/dos_names.h"
 #include "platform/real_host.h"
 
 namespace converters {
@@ -28,10 +30,18 @@ void Frame::Run(const std::vector<std::string>& args, ConvertFunction convert) {
 
 void Frame::ShowProgress(int64_t counter,
                          const conftable::ConferenceEntry& entry) {
-  if (screen_)
+  if (screen_) {
     screen_->ShowProgress(counter, entry);
-  else
-    host_.streams.Out(ProgressText(counter, entry) + "\n");
+    return;
+  }
+  host_.screen.Write(ProgressText(counter, entry) + "\n");
+  host_.screen.Flush();
+}
+
+void Frame::NoteUnmappedDrive(char driveLetter, const std::string& dosName) {
+  notes_ += platform::UnmappedDriveText(driveLetter,
+                                        platform::HarmlessText(dosName)) +
+            "\n";
 }
 
 int Frame::Finish(int code, std::string_view message) {
@@ -39,6 +49,7 @@ int Frame::Finish(int code, std::string_view message) {
     screen_->Close();
     screen_.reset();
   }
+  if (!notes_.empty()) host_.streams.Err(notes_);
   if (code != kExitOk)
     host_.streams.Err("\a" + std::string(id_.name) +
                       " ERRORLEVEL==" + std::to_string(code) + ":  " +
@@ -60,6 +71,9 @@ int RunConverter(const ProgramIdentity& id, ConvertFunction convert, int argc,
   Frame frame(
       id, host,
       real.screen().mode() == platform::TerminalScreen::Mode::kTerminal);
+  real.files().OnUnmappedDrive([&frame](char letter, const std::string& name) {
+    frame.NoteUnmappedDrive(letter, name);
+  });
   int code = kExitOk;
   std::string message;
   try {

@@ -40,8 +40,8 @@ using ConvertFunction = void (*)(const ConversionJob& job);
 class Frame : private Progress {
  public:
   // `drawWindows` is false when standard output is not a terminal: then no
-  // window is drawn and each progress line goes to standard output as a
-  // plain line.
+  // window is drawn and each progress line is a plain line of the screen's
+  // transcript.
   Frame(const ProgramIdentity& id, platform::Host& host, bool drawWindows);
   ~Frame() override;
 
@@ -49,9 +49,15 @@ class Frame : private Progress {
   void Run(const std::vector<std::string>& args, ConvertFunction convert);
 
   // The exit step common to every ending: windows closed and the cursor
-  // restored if the screen was set up, the message on standard error for a
-  // code other than 0. Returns `code`.
+  // restored if the screen was set up (on a terminal, its alternate screen
+  // left), the notes and then the message for a code other than 0 on
+  // standard error. Returns `code`.
   int Finish(int code, std::string_view message);
+
+  // A name needed the unset DOSDRIVE_x variable of `driveLetter`: the exit
+  // step says which variable to set (once per letter, as the file system
+  // reports it).
+  void NoteUnmappedDrive(char driveLetter, const std::string& dosName);
 
   const RunSettings& settings() const { return settings_; }
 
@@ -64,6 +70,8 @@ class Frame : private Progress {
   bool drawWindows_;
   RunSettings settings_;
   std::unique_ptr<ConverterScreen> screen_;
+  // Lines for standard error, written after the windows are gone.
+  std::string notes_;
 };
 
 // The command-line words after the program name.

@@ -85,4 +85,26 @@ int32_t LifetimeCounter(Bytes bytes);
 // temporary directory (drive C: is its root), in each of the three uses.
 void DosName(Bytes bytes);
 
+// The text steps, each on any bytes; the table and blocks they fill are
+// checked for their bounds.
+// A message's raw text split into lines: byte 0's bit 0 is the ANSI
+// permission, the rest the text. 1 to 149 lines of at most 79 characters,
+// the last not empty, none holding a line end or a control character the
+// step replaces (nor ESC without the permission).
+void SplitStep(Bytes bytes);
+
+// The tag-line step: byte 0 the switches (bit 0 noTag, 1 forceTag, 2
+// fixZkTags with a test key, 3 raw lines, 4 ANSI), byte 1 the tag mark
+// byte, then T up to the first 0xE3 (cut to 79) and the message: split by
+// the split step, or with bit 3 cut at line feeds into up to 152 lines of
+// any length. Split lines stay 1 to 152 lines of at most 82 characters;
+// the mark becomes "*" or stays; the origin counter moves by one at most.
+void TagStep(Bytes bytes);
+
+// The pack step: byte 0 the blocks given (mod 151), byte 1 the line count
+// (signed, doubled: also below 0 and past the table), then the lines cut
+// at line feeds. The table is left unchanged, no block past the room is
+// touched, every block filled is 128 long and they hold the lines.
+void PackStep(Bytes bytes);
+
 }  // namespace fuzz

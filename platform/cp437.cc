@@ -46,6 +46,40 @@ const std::array<std::string, 256>& GlyphTable() {
   return table;
 }
 
+// The length of the well-formed UTF-8 sequence of a printable character at
+// the front of `s` (2 to 4 bytes), or 0. Overlong forms, surrogates and the
+// C1 control characters U+0080-U+009F do not count.
+size_t PrintableUtf8Length(std::string_view s) {
+  auto byte = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
+  auto continuation = [&](size_t i) {
+    return i < s.size() && (byte(i) & 0xC0) == 0x80;
+  };
+  uint8_t lead = byte(0);
+  size_t n;
+  char32_t c;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    n = 2;
+    c = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    n = 3;
+    c = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    n = 4;
+    c = lead & 0x07;
+  } else {
+    return 0;
+  }
+  for (size_t i = 1; i < n; ++i) {
+    if (!continuation(i)) return 0;
+    c = (c << 6) | (byte(i) & 0x3F);
+  }
+  static constexpr char32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < kSmallest[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) ||
+      c <= 0x9F)
+    return 0;
+  return n;
+}
+
 }  // namespace
 
 char32_t Cp437Glyph(uint8_t byte) {
@@ -93,6 +127,30 @@ std::string Cp437ToUtf8(std::string_view cp437) {
       out.push_back(ch);
     else
       out += table[b];
+  }
+  return out;
+}
+
+std::string HarmlessText(std::string_view bytes) {
+  const auto& table = GlyphTable();
+  std::string out;
+  out.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size();) {
+    uint8_t b = static_cast<uint8_t>(bytes[i]);
+    if (b < 0x20 || b == 0x7F) {
+      out.push_back('^');
+      out.push_back(static_cast<char>(b ^ 0x40));
+      ++i;
+    } else if (b < 0x80) {
+      out.push_back(static_cast<char>(b));
+      ++i;
+    } else if (size_t n = PrintableUtf8Length(bytes.substr(i)); n > 0) {
+      out.append(bytes.substr(i, n));
+      i += n;
+    } else {
+      out += table[b];
+      ++i;
+    }
   }
   return out;
 }

@@ -19,4 +19,14 @@ std::string Utf8(char32_t codePoint);
 // line ends, which keeps bytes below 0x20 (and 0x7F) as they are.
 std::string Cp437ScreenToUtf8(std::string_view cp437);
 
+// Bytes from outside the program (a file, the command line, the
+// environment) made harmless for standard output or error, which may be a
+// terminal: a byte below 0x20 and 0x7F become caret notation ("^[" for ESC,
+// "^@" for NUL, "^?" for 0x7F); well-formed UTF-8 of a printable character
+// (a name typed on a Linux command line) is kept as it stands; any other
+// byte is taken as code page 437 (a name read from a board file) and shown
+// as its glyph. The result is valid UTF-8 and holds no control character,
+// so no escape sequence can reach the terminal through it.
+std::string HarmlessText(std::string_view bytes);
+
 }  // namespace platform

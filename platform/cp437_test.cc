@@ -50,5 +50,33 @@ TEST(Cp437, AsciiUnchanged) {
   EXPECT_EQ(Cp437ToUtf8("Caf\x82 \xe3"), "Café π");
 }
 
+TEST(Cp437, HarmlessText) {
+  struct Case {
+    std::string bytes, shown;
+  } cases[] = {
+      {"plain text", "plain text"},
+      {"\x1b]2;PWNED\x07\x1b[2J", "^[]2;PWNED^G^[[2J"},
+      {std::string("a\0b\tc\r\n\x7f", 8), "a^@b^Ic^M^J^?"},
+      {"Caf\x82", "Café"},                     // code page 437 from a file
+      {"Caf\xc3\xa9", "Café"},                 // UTF-8 from a command line
+      {"\xe2\x94\x8c\xf0\x9f\x98\x80", "┌😀"},  // kept whole
+      {"\xc2\x9b"
+       "2J",
+       "┬¢2J"},  // C1 CSI in UTF-8: not kept
+      {"\x9b"
+       "2J",
+       "¢2J"},                  // C1 CSI as a byte
+      {"\xc3", "├"},            // cut sequence
+      {"\xc0\xaf", "└»"},       // overlong "/"
+      {"\xed\xa0\x80", "φáÇ"},  // surrogate
+  };
+  for (const Case& c : cases) {
+    std::string shown = HarmlessText(c.bytes);
+    EXPECT_EQ(shown, c.shown) << c.shown;
+    for (char ch : shown)
+      EXPECT_FALSE(static_cast<uint8_t>(ch) < 0x20 || ch == 0x7F) << c.shown;
+  }
+}
+
 }  // namespace
 }  // namespace platform

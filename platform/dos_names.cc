@@ -21,6 +21,11 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+bool HasDriveLetter(std::string_view name) {
+  return name.size() >= 2 &&
+         std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':';
+}
+
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
@@ -194,6 +199,20 @@ std::string DriveVariable(char driveLetter) {
              std::toupper(static_cast<unsigned char>(driveLetter)));
 }
 
+std::optional<char> UnmappedDriveLetter(std::string_view dosName,
+                                        const Environment& env) {
+  if (!HasDriveLetter(dosName)) return std::nullopt;
+  std::string var = DriveVariable(dosName[0]);
+  std::optional<std::string> root = env.Get(var);
+  if (root && !root->empty()) return std::nullopt;
+  return var.back();
+}
+
+std::string UnmappedDriveText(char driveLetter, std::string_view shownName) {
+  return DriveVariable(driveLetter) + " is not set: " + std::string(shownName) +
+         " cannot be reached";
+}
+
 Status MapDosName(std::string_view dosName, const Environment& env,
                   std::string* hostPath, NameUse use,
                   std::string_view baseDir) {
@@ -204,8 +223,7 @@ Status MapDosName(std::string_view dosName, const Environment& env,
   // The directory the first component is looked up in.
   std::string base;
   std::string_view rest = dosName;
-  if (rest.size() >= 2 && std::isalpha(static_cast<unsigned char>(rest[0])) &&
-      rest[1] == ':') {
+  if (HasDriveLetter(rest)) {
     std::string var = DriveVariable(rest[0]);
     std::string drive = var.substr(var.size() - 1) + ":";
     std::optional<std::string> root = env.Get(var);

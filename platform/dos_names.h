@@ -14,6 +14,7 @@
 // written. A trailing separator is kept in the host path.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,5 +47,16 @@ Status MapDosName(std::string_view dosName, const Environment& env,
 // The environment variable that maps a drive letter ('c' or 'C' gives
 // "DOSDRIVE_C").
 std::string DriveVariable(char driveLetter);
+
+// The drive letter (upper case) when `dosName` begins with one whose
+// DOSDRIVE_x variable is not set or empty, so that the name cannot be
+// reached; nullopt otherwise.
+std::optional<char> UnmappedDriveLetter(std::string_view dosName,
+                                        const Environment& env);
+
+// What to tell the operator about such a name, once per letter:
+// "DOSDRIVE_C is not set: C:\PCB\CNAMES cannot be reached". `shownName` is
+// the name as it may be shown (made harmless by the caller).
+std::string UnmappedDriveText(char driveLetter, std::string_view shownName);
 
 }  // namespace platform

@@ -53,6 +53,20 @@ struct Status {
 
 enum class Access { kRead, kReadWrite };
 
+// What a name or an open file is. Only a regular file holds data a program
+// may read to its end: a device or a FIFO may never end or never answer.
+enum class FileKind { kRegular, kDirectory, kOther };
+
+// What an open file is, and which file: two opens of one file (under two
+// names, or through a link) have the same `device` and `inode` when
+// `identified`.
+struct OpenFileInfo {
+  FileKind kind = FileKind::kRegular;
+  bool identified = false;
+  uint64_t device = 0;
+  uint64_t inode = 0;
+};
+
 // An open file. Offsets are bytes from the start of the file.
 class File {
  public:
@@ -88,6 +102,10 @@ class File {
   // it. Used to make a test-and-set of a lock field atomic between nodes.
   virtual Status LockRange(uint64_t offset, uint64_t length) = 0;
   virtual Status UnlockRange(uint64_t offset, uint64_t length) = 0;
+
+  // What the open file is. Files that know no more (held in memory) are
+  // regular and unidentified.
+  virtual OpenFileInfo Info() const { return {}; }
 };
 
 class FileSystem {
@@ -97,7 +115,8 @@ class FileSystem {
   // Opens `dosName` for shared access. With `create`, a missing file is
   // created (under the name as written; the directory must exist). A missing
   // directory gives kPathNotFound, a missing file (without `create`)
-  // kFileNotFound, refused access kAccessError.
+  // kFileNotFound, refused access kAccessError. The open itself never waits
+  // (a FIFO without a writer, a device without a carrier).
   virtual Status Open(const std::string& dosName, Access access, bool create,
                       std::unique_ptr<File>* out) = 0;
 
@@ -113,6 +132,17 @@ class FileSystem {
 
   // Last-write time of a file as seconds since the epoch.
   virtual Status ModifiedTime(const std::string& dosName, uint32_t* t) = 0;
+
+  // What `dosName` names (through symbolic links), found without opening
+  // it. A missing name gives kFileNotFound or kPathNotFound. File systems
+  // that know no kinds (held in memory) call whatever has a time stamp a
+  // regular file.
+  virtual Status KindOf(const std::string& dosName, FileKind* kind) {
+    uint32_t t;
+    Status s = ModifiedTime(dosName, &t);
+    if (s.ok()) *kind = FileKind::kRegular;
+    return s;
+  }
 
   // The host path that `dosName` maps to (for handing names to a shell).
   // Components that do not exist yet are kept as written.

@@ -30,6 +30,7 @@ class GridScreen : public Screen {
     OnTone(hertz, milliseconds);
   }
   void SetCursorVisible(bool visible) override { OnCursorVisible(visible); }
+  void SetAlternateScreen(bool on) override { OnAlternateScreen(on); }
   Cell CellAt(int row, int col) const override;
   void Flush() override { OnFlush(); }
 
@@ -52,6 +53,7 @@ class GridScreen : public Screen {
   virtual void OnBell() {}
   virtual void OnTone(int /*hertz*/, int /*ms*/) {}
   virtual void OnCursorVisible(bool /*visible*/) {}
+  virtual void OnAlternateScreen(bool /*on*/) {}
   virtual void OnFlush() {}
 
  private:

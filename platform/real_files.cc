@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <limits>
+#include <optional>
 
 #include "platform/dos_names.h"
 #include "platform/errno_codes.h"
@@ -17,6 +18,12 @@ namespace platform {
 namespace {
 
 constexpr uint64_t kMaxOffset = std::numeric_limits<off_t>::max();
+
+FileKind KindOfMode(mode_t mode) {
+  if (S_ISREG(mode)) return FileKind::kRegular;
+  if (S_ISDIR(mode)) return FileKind::kDirectory;
+  return FileKind::kOther;
+}
 
 class RealFile : public File {
  public:
@@ -146,6 +153,20 @@ class RealFile : public File {
     return Status::Fail(CodeFromErrno(err));
   }
 
+  OpenFileInfo Info() const override {
+    OpenFileInfo info;
+    struct stat st;
+    if (fstat(fd_, &st) != 0) {
+      info.kind = FileKind::kOther;  // nothing known: not to be read as data
+      return info;
+    }
+    info.kind = KindOfMode(st.st_mode);
+    info.identified = true;
+    info.device = static_cast<uint64_t>(st.st_dev);
+    info.inode = static_cast<uint64_t>(st.st_ino);
+    return info;
+  }
+
  private:
   // A range that another process holds with a conflicting lock is a sharing
   // conflict, reported at once.
@@ -173,14 +194,19 @@ Status OpenHostFile(const std::string& hostPath, Access access, int flags,
   out->reset();
   int mode = access == Access::kRead ? O_RDONLY : O_RDWR;
   int fd;
+  // Opened without waiting, so that a FIFO without a writer (or a device
+  // waiting for a carrier) cannot hold the open for ever; reads and writes
+  // then wait as usual.
   do {
-    fd = open(hostPath.c_str(), mode | flags | O_CLOEXEC, 0666);
+    fd = open(hostPath.c_str(), mode | flags | O_CLOEXEC | O_NONBLOCK, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     int err = errno;
     if (err == ENOENT && (flags & O_CREAT)) return Status::Fail(kPathNotFound);
     return Status::Fail(CodeFromErrno(err));
   }
+  int fileFlags = fcntl(fd, F_GETFL);
+  if (fileFlags != -1) fcntl(fd, F_SETFL, fileFlags & ~O_NONBLOCK);
   struct stat st;
   if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     close(fd);
@@ -195,12 +221,31 @@ std::unique_ptr<FileSystem> MakeRealFileSystem(const Environment& env) {
   return std::make_unique<RealFileSystem>(env);
 }
 
+void RealFileSystem::OnUnmappedDrive(UnmappedDriveHandler handler) {
+  unmappedDrive_ = std::move(handler);
+}
+
+Status RealFileSystem::Map(const std::string& dosName, NameUse use,
+                           std::string* path) {
+  Status s = MapDosName(dosName, env_, path, use, baseDir_);
+  if (s.code == kPathNotFound && unmappedDrive_) {
+    if (std::optional<char> letter = UnmappedDriveLetter(dosName, env_)) {
+      unsigned bit = 1u << (*letter - 'A');
+      if (!(drivesReported_ & bit)) {
+        drivesReported_ |= bit;
+        unmappedDrive_(*letter, dosName);
+      }
+    }
+  }
+  return s;
+}
+
 Status RealFileSystem::Open(const std::string& dosName, Access access,
                             bool create, std::unique_ptr<File>* out) {
   out->reset();
   std::string path;
   Status s =
-      Map(dosName, &path, create ? NameUse::kCreate : NameUse::kExisting);
+      Map(dosName, create ? NameUse::kCreate : NameUse::kExisting, &path);
   if (!s.ok()) return s;
   return OpenHostFile(path, access, create ? O_CREAT : 0, out);
 }
@@ -209,14 +254,14 @@ Status RealFileSystem::CreateTruncate(const std::string& dosName,
                                       std::unique_ptr<File>* out) {
   out->reset();
   std::string path;
-  Status s = Map(dosName, &path, NameUse::kCreate);
+  Status s = Map(dosName, NameUse::kCreate, &path);
   if (!s.ok()) return s;
   return OpenHostFile(path, Access::kReadWrite, O_CREAT | O_TRUNC, out);
 }
 
 Status RealFileSystem::Remove(const std::string& dosName) {
   std::string path;
-  Status s = Map(dosName, &path, NameUse::kExisting);
+  Status s = Map(dosName, NameUse::kExisting, &path);
   if (!s.ok()) return s;
   if (unlink(path.c_str()) != 0) return Status::Fail(CodeFromErrno(errno));
   return Status::Ok();
@@ -224,9 +269,9 @@ Status RealFileSystem::Remove(const std::string& dosName) {
 
 Status RealFileSystem::Rename(const std::string& from, const std::string& to) {
   std::string fromPath, toPath;
-  Status s = Map(from, &fromPath, NameUse::kExisting);
+  Status s = Map(from, NameUse::kExisting, &fromPath);
   if (!s.ok()) return s;
-  s = Map(to, &toPath, NameUse::kCreate);
+  s = Map(to, NameUse::kCreate, &toPath);
   if (!s.ok()) return s;
   struct stat st;
   if (lstat(toPath.c_str(), &st) == 0) return Status::Fail(kFileExists);
@@ -238,18 +283,30 @@ Status RealFileSystem::Rename(const std::string& from, const std::string& to) {
   return Status::Ok();
 }
 
-Status RealFileSystem::ModifiedTime(const std::string& dosName, uint32_t* t) {
+Status RealFileSystem::Stat(const std::string& dosName, struct stat* st) {
   std::string path;
-  Status s = Map(dosName, &path, NameUse::kExisting);
+  Status s = Map(dosName, NameUse::kExisting, &path);
   if (!s.ok()) return s;
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0) return Status::Fail(CodeFromErrno(errno));
-  *t = static_cast<uint32_t>(st.st_mtime);
+  if (stat(path.c_str(), st) != 0) return Status::Fail(CodeFromErrno(errno));
   return Status::Ok();
 }
 
+Status RealFileSystem::ModifiedTime(const std::string& dosName, uint32_t* t) {
+  struct stat st;
+  Status s = Stat(dosName, &st);
+  if (s.ok()) *t = static_cast<uint32_t>(st.st_mtime);
+  return s;
+}
+
+Status RealFileSystem::KindOf(const std::string& dosName, FileKind* kind) {
+  struct stat st;
+  Status s = Stat(dosName, &st);
+  if (s.ok()) *kind = KindOfMode(st.st_mode);
+  return s;
+}
+
 Status RealFileSystem::HostPath(const std::string& dosName, std::string* out) {
-  return Map(dosName, out, NameUse::kAnyPath);
+  return Map(dosName, NameUse::kAnyPath, out);
 }
 
 }  // namespace platform

@@ -4,6 +4,10 @@
 // mapped to failure codes (errno_codes.h).
 #pragma once
 
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +25,16 @@ class RealFileSystem : public FileSystem {
   explicit RealFileSystem(const Environment& env, std::string baseDir = {})
       : env_(env), baseDir_(std::move(baseDir)) {}
 
+  // Called the first time a name needs a drive letter's DOSDRIVE_x variable
+  // that is not set, once per letter for the life of this object, with the
+  // letter (upper case) and the name; every operation counts, existence
+  // tests and shell names included. The name is still reported missing
+  // (kPathNotFound) as before; the handler only lets the program tell the
+  // operator which variable to set (UnmappedDriveText).
+  using UnmappedDriveHandler =
+      std::function<void(char driveLetter, const std::string& dosName)>;
+  void OnUnmappedDrive(UnmappedDriveHandler handler);
+
   Status Open(const std::string& dosName, Access access, bool create,
               std::unique_ptr<File>* out) override;
   Status CreateTruncate(const std::string& dosName,
@@ -28,15 +42,19 @@ class RealFileSystem : public FileSystem {
   Status Remove(const std::string& dosName) override;
   Status Rename(const std::string& from, const std::string& to) override;
   Status ModifiedTime(const std::string& dosName, uint32_t* t) override;
+  Status KindOf(const std::string& dosName, FileKind* kind) override;
   Status HostPath(const std::string& dosName, std::string* out) override;
 
  private:
-  Status Map(const std::string& dosName, std::string* path, NameUse use) {
-    return MapDosName(dosName, env_, path, use, baseDir_);
-  }
+  // MapDosName, telling the handler of an unset drive variable.
+  Status Map(const std::string& dosName, NameUse use, std::string* path);
+  // The stat(2) of an existing name, through links.
+  Status Stat(const std::string& dosName, struct stat* st);
 
   const Environment& env_;
   std::string baseDir_;
+  UnmappedDriveHandler unmappedDrive_;
+  uint32_t drivesReported_ = 0;  // bit k: letter 'A' + k told
 };
 
 // `env` supplies the DOSDRIVE_x variables and must outlive the result.

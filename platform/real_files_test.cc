@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/dos_names.h"
 #include "platform/errno_codes.h"
 #include "platform/fakes/fake_environment.h"
 #include "platform/fakes/test_util.h"
@@ -30,7 +31,7 @@ std::span<const uint8_t> Bytes(std::string_view s) {
   return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
 }
 
-// Runs build/bin/lockholder in a child process.
+// Runs build/test-tools/lockholder in a child process.
 class LockHolder {
  public:
   // Starts it and waits for its "locked" line; false when it did not lock.
@@ -44,7 +45,7 @@ class LockHolder {
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     // Its complaint about a range already locked is expected by some tests.
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::string program = testing::BinDir() + "/lockholder";
+    std::string program = testing::TestToolsDir() + "/lockholder";
     std::vector<std::string> args = {program, path, std::to_string(offset),
                                      std::to_string(length),
                                      std::to_string(ms)};
@@ -206,6 +207,82 @@ TEST_F(RealFilesTest, RemoveRenameModifiedTime) {
   EXPECT_TRUE(files_.ModifiedTime("C:\\B.TXT", &t).ok());
   EXPECT_EQ(t, static_cast<uint32_t>(st.st_mtime));
   EXPECT_EQ(files_.ModifiedTime("C:\\NONE", &t).code, kFileNotFound);
+}
+
+TEST_F(RealFilesTest, SpecialFilesOpenWithoutWaitingAndTellTheirKind) {
+  ASSERT_EQ(mkfifo((tmp_ / "FIFO").c_str(), 0600), 0);
+  WriteFile(tmp_ / "PLAIN", "x");
+  fs::create_directories(tmp_ / "DIR");
+  ASSERT_EQ(link((tmp_ / "PLAIN").c_str(), (tmp_ / "HARD").c_str()), 0);
+  fs::create_symlink("PLAIN", tmp_ / "SOFT");
+  fs::create_symlink("GHOST", tmp_ / "DANGLING");
+
+  // A FIFO without a writer: the open returns at once, for either access.
+  for (Access access : {Access::kRead, Access::kReadWrite}) {
+    std::unique_ptr<File> f = OpenOk("C:\\FIFO", access);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Info().kind, FileKind::kOther);
+  }
+  std::unique_ptr<File> null = OpenOk("\\dev\\null", Access::kRead);
+  ASSERT_NE(null, nullptr);
+  EXPECT_EQ(null->Info().kind, FileKind::kOther);
+
+  // One file under three names is one identity; another file is not.
+  std::unique_ptr<File> plain = OpenOk("C:\\plain", Access::kRead);
+  std::unique_ptr<File> hard = OpenOk("C:\\HARD", Access::kRead);
+  std::unique_ptr<File> soft = OpenOk("C:\\SOFT", Access::kRead);
+  ASSERT_TRUE(plain && hard && soft);
+  OpenFileInfo p = plain->Info(), h = hard->Info(), l = soft->Info();
+  EXPECT_EQ(p.kind, FileKind::kRegular);
+  EXPECT_TRUE(p.identified);
+  EXPECT_EQ(std::make_pair(p.device, p.inode),
+            std::make_pair(h.device, h.inode));
+  EXPECT_EQ(std::make_pair(p.device, p.inode),
+            std::make_pair(l.device, l.inode));
+  EXPECT_NE(p.inode, null->Info().inode);
+
+  struct Case {
+    const char* name;
+    int code;
+    FileKind kind;
+  } cases[] = {{"C:\\PLAIN", kOk, FileKind::kRegular},
+               {"C:\\SOFT", kOk, FileKind::kRegular},
+               {"C:\\FIFO", kOk, FileKind::kOther},
+               {"C:\\DIR", kOk, FileKind::kDirectory},
+               {"\\dev\\null", kOk, FileKind::kOther},
+               {"C:\\DANGLING", kFileNotFound, FileKind::kRegular},
+               {"C:\\NONE", kFileNotFound, FileKind::kRegular},
+               {"C:\\NODIR\\NONE", kPathNotFound, FileKind::kRegular}};
+  for (const Case& c : cases) {
+    FileKind kind = FileKind::kRegular;
+    EXPECT_EQ(files_.KindOf(c.name, &kind).code, c.code) << c.name;
+    if (c.code == kOk) {
+      EXPECT_EQ(kind, c.kind) << c.name;
+    }
+  }
+  EXPECT_TRUE(fs::is_symlink(tmp_ / "DANGLING"));  // left as it was
+  EXPECT_FALSE(fs::exists(tmp_ / "GHOST"));
+}
+
+TEST_F(RealFilesTest, UnsetDriveVariableIsToldOncePerLetter) {
+  std::vector<std::string> told;
+  files_.OnUnmappedDrive([&](char letter, const std::string& name) {
+    told.push_back(std::string(1, letter) + " " + name);
+  });
+  std::unique_ptr<File> f;
+  uint32_t t;
+  FileKind kind;
+  std::string path;
+  EXPECT_EQ(files_.Open("d:\\PCB\\CNAMES", Access::kRead, false, &f).code,
+            kPathNotFound);
+  EXPECT_EQ(files_.ModifiedTime("D:\\OTHER", &t).code, kPathNotFound);
+  EXPECT_EQ(files_.KindOf("E:\\DLPATH.LST", &kind).code, kPathNotFound);
+  EXPECT_EQ(files_.HostPath("E:\\WORK\\", &path).code, kPathNotFound);
+  EXPECT_EQ(files_.CreateTruncate("C:\\NODIR\\X", &f).code, kPathNotFound);
+  EXPECT_EQ(told, (std::vector<std::string>{"D d:\\PCB\\CNAMES",
+                                            "E E:\\DLPATH.LST"}));
+  EXPECT_EQ(UnmappedDriveText('d', "d:\\PCB\\CNAMES"),
+            "DOSDRIVE_D is not set: d:\\PCB\\CNAMES cannot be reached");
 }
 
 TEST_F(RealFilesTest, FullDeviceIsDiskFull) {

@@ -35,6 +35,7 @@ class RealHost {
   }
 
   TerminalScreen& screen() { return screen_; }
+  RealFileSystem& files() { return files_; }
 
  private:
   // Declared in dependency order (files_ reads env_); destroyed in reverse,

@@ -52,6 +52,14 @@ class Screen {
   virtual void Tone(int hertz, int milliseconds) = 0;
   virtual void SetCursorVisible(bool visible) = 0;
 
+  // A full-screen display of the program's own, on a terminal its alternate
+  // screen: entering it leaves what the terminal showed untouched, and
+  // leaving it shows that again with the cursor where it was. Nothing is
+  // drawn after leaving, so that what the program writes next (a message on
+  // standard error) follows where the terminal's cursor was. Without a
+  // terminal nothing changes.
+  virtual void SetAlternateScreen(bool on) = 0;
+
   // What is shown at a position (used by the converters' window layer to
   // restore what a window covered).
   virtual Cell CellAt(int row, int col) const = 0;

@@ -51,6 +51,14 @@ std::string ResetBytes() {
   return s;
 }
 
+// A row's 80 columns as a transcript line: trailing blanks (and NULs,
+// which show as blanks) removed.
+std::string TranscriptLine(const std::string& columns) {
+  size_t last = columns.find_last_not_of(std::string_view(" \0", 2));
+  return last == std::string::npos ? std::string()
+                                   : columns.substr(0, last + 1);
+}
+
 }  // namespace
 
 int TerminalRows(int fd) {
@@ -66,21 +74,20 @@ TerminalScreen::TerminalScreen(int fd)
                      isatty(fd) ? TerminalRows(fd) : kMinTerminalRows) {}
 
 TerminalScreen::TerminalScreen(int fd, Mode mode, int rows)
-    : GridScreen(rows), fd_(fd), mode_(mode), line_(kScreenColumns, ' ') {
-  if (mode_ == Mode::kTerminal) {
-    std::string reset = ResetBytes();
-    // After a signal the shell's prompt should start on a fresh line.
-    reset += "\r\n";
-    terminal_restore::SetScreenReset(fd_, reset);
-  }
-}
+    : GridScreen(rows), fd_(fd), mode_(mode) {}
 
 TerminalScreen::~TerminalScreen() {
   if (mode_ == Mode::kTranscript) {
-    EmitLine(false);
+    EmitAll();
     return;
   }
   terminal_restore::ClearScreenReset();
+  // Nothing of ours is on the terminal: leave its cursor alone.
+  if (!drawn_ || left_) return;
+  if (alternate_) {
+    OnAlternateScreen(false);
+    return;
+  }
   out_ += ansi::kResetAttributes;
   if (regionTop_ != 0) out_ += ansi::kResetScrollRegion;  // homes the cursor
   // Leave the terminal's cursor where the next shell prompt belongs: on the
@@ -130,6 +137,11 @@ void TerminalScreen::SetCursorVisible(bool visible) {
   Send();
 }
 
+void TerminalScreen::SetAlternateScreen(bool on) {
+  GridScreen::SetAlternateScreen(on);
+  Send();
+}
+
 void TerminalScreen::Flush() {
   GridScreen::Flush();
   Send();
@@ -152,8 +164,18 @@ void TerminalScreen::UseAttribute(uint8_t attr) {
 
 void TerminalScreen::Send() {
   if (mode_ != Mode::kTerminal) return;
+  if (left_) {
+    out_.clear();
+    return;
+  }
   if (cursorVisible_) GoTo(Row(), Col());
   if (out_.empty()) return;
+  if (!drawn_ && !alternate_) {
+    // From the first output on, a signal still gives the terminal back; the
+    // shell's prompt then starts on a fresh line.
+    terminal_restore::SetScreenReset(fd_, ResetBytes() + "\r\n");
+  }
+  drawn_ = true;
   WriteAll(fd_, out_);
   out_.clear();
 }
@@ -161,12 +183,9 @@ void TerminalScreen::Send() {
 void TerminalScreen::OnPut(int row, int col, std::string_view text,
                            uint8_t attr) {
   if (mode_ == Mode::kTranscript) {
-    if (lineRow_ != row) {
-      EmitLine(false);
-      lineRow_ = row;
-      line_.assign(kScreenColumns, ' ');
-    }
-    std::copy(text.begin(), text.end(), line_.begin() + (col - 1));
+    auto [it, added] = pending_.try_emplace(row);
+    if (added) it->second.assign(kScreenColumns, ' ');
+    std::copy(text.begin(), text.end(), it->second.begin() + (col - 1));
     return;
   }
   GoTo(row, col);
@@ -194,7 +213,7 @@ void TerminalScreen::OnScroll(int top, int bottom) {
 
 void TerminalScreen::OnClear(int top, int bottom) {
   if (mode_ == Mode::kTranscript) {
-    EmitLine(false);
+    EmitRows(bottom, false);
     return;
   }
   UseAttribute(Attribute());
@@ -209,12 +228,7 @@ void TerminalScreen::OnClear(int top, int bottom) {
 }
 
 void TerminalScreen::OnLineEnd(int fromRow) {
-  if (mode_ == Mode::kTranscript) EmitLine(true);
-}
-
-void TerminalScreen::OnMove(int row, int col) {
-  if (mode_ == Mode::kTranscript && lineRow_ != 0 && row != lineRow_)
-    EmitLine(false);
+  if (mode_ == Mode::kTranscript) EmitRows(fromRow, true);
 }
 
 void TerminalScreen::OnBell() {
@@ -232,22 +246,60 @@ void TerminalScreen::OnCursorVisible(bool visible) {
     out_ += visible ? ansi::kShowCursor : ansi::kHideCursor;
 }
 
+void TerminalScreen::OnAlternateScreen(bool on) {
+  if (mode_ != Mode::kTerminal || on == alternate_) return;
+  if (on) {
+    out_ += ansi::kEnterAlternateScreen;
+    alternate_ = true;
+    left_ = false;
+    // A fresh screen: position and colours must be set anew.
+    termRow_ = termCol_ = 0;
+    termAttr_ = -1;
+    std::string reset = ResetBytes();
+    reset += ansi::kLeaveAlternateScreen;
+    terminal_restore::SetScreenReset(fd_, reset);
+    return;
+  }
+  // Everything is given back while still on the alternate screen; leaving it
+  // restores the terminal's own picture and cursor, which nothing may move.
+  out_ += ansi::kResetAttributes;
+  if (regionTop_ != 0) out_ += ansi::kResetScrollRegion;
+  regionTop_ = regionBottom_ = 0;
+  out_ += ansi::kShowCursor;
+  out_ += ansi::kLeaveAlternateScreen;
+  WriteAll(fd_, out_);
+  out_.clear();
+  terminal_restore::ClearScreenReset();
+  alternate_ = false;
+  left_ = true;
+}
+
 void TerminalScreen::OnFlush() {
-  if (mode_ == Mode::kTranscript) EmitLine(false);
+  if (mode_ == Mode::kTranscript) EmitAll();
 }
 
 // ---- Transcript mode.
 
-void TerminalScreen::EmitLine(bool always) {
-  if (lineRow_ == 0 && !always) return;
-  std::string text;
-  if (lineRow_ != 0) {
-    size_t end = line_.find_last_not_of(std::string_view(" \0", 2));
-    if (end != std::string::npos) text = line_.substr(0, end + 1);
+void TerminalScreen::EmitRows(int row, bool thisRow) {
+  std::string out;
+  auto end = thisRow ? pending_.lower_bound(row) : pending_.upper_bound(row);
+  for (auto it = pending_.begin(); it != end; it = pending_.erase(it)) {
+    std::string line = TranscriptLine(it->second);
+    if (!line.empty()) out += Cp437ScreenToUtf8(line) + "\n";
   }
-  lineRow_ = 0;
-  if (text.empty() && !always) return;
-  WriteAll(fd_, Cp437ScreenToUtf8(text) + "\n");
+  if (thisRow) {
+    std::string line;
+    if (auto it = pending_.find(row); it != pending_.end()) {
+      line = TranscriptLine(it->second);
+      pending_.erase(it);
+    }
+    out += Cp437ScreenToUtf8(line) + "\n";
+  }
+  if (!out.empty()) WriteAll(fd_, out);
+}
+
+void TerminalScreen::EmitAll() {
+  if (!pending_.empty()) EmitRows(pending_.rbegin()->first, false);
 }
 
 }  // namespace platform

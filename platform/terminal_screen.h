@@ -7,22 +7,33 @@
 // operation and written at its end. The destructor resets colours, the
 // scroll region and the cursor.
 //
+// On a program's request the display moves to the terminal's alternate
+// screen (DEC mode 1049) and back; once it is left nothing more is drawn, and
+// the destructor writes nothing either. A screen that never drew anything
+// writes nothing at its end.
+//
 // Without a terminal (kTranscript: cron, a batch file, a pipe) no escape
 // sequence is written; what the program shows becomes plain lines on the
-// output, a readable transcript of the run:
-//   - The text put on the cursor's row since it was last written out is the
-//     "pending line" (columns never written in it are blanks).
-//   - A line end writes the pending line (trailing blanks removed) and "\n";
-//     a line end on a row with nothing pending writes an empty line.
-//   - Moving to another row, clearing, Flush and the destructor write the
-//     pending line if it holds anything but blanks.
-//   - Moves within a row write nothing, so text overwritten in place
-//     ("DOSLOCK  1", "DOSLOCK  2") ends as one line; clearing alone writes
-//     nothing; bell, tone and cursor changes write nothing.
+// output, a readable transcript of the run in screen order:
+//   - The text put on a row since the row was last written out is its
+//     "pending" text (columns never written in it are blanks).
+//   - A line end writes out, top to bottom, every pending row above the row
+//     it leaves and then that row (trailing blanks removed; a line end on a
+//     row with nothing pending writes an empty line). So a box drawn row by
+//     row and then filled in from above (the banner's title) reads as the
+//     filled box, and a row is written before it scrolls out of its window.
+//   - Moving the cursor writes nothing, so going back up to a row above
+//     writes nothing out, and text overwritten in place ("DOSLOCK  1",
+//     "DOSLOCK  2") ends as one line showing the last value.
+//   - Clearing writes out the pending rows down to the bottom of the window
+//     it clears; Flush and the destructor write out every pending row.
+//   - Rows holding only blanks are not written out; bell, tone and cursor
+//     changes write nothing.
 // In both modes a character below 0x20 on the screen shows as its code page
-// 437 glyph.
+// 437 glyph, and the output is UTF-8.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -41,6 +52,10 @@ inline constexpr std::string_view kEraseDisplay = "\x1b[2J";
 // Cursor down one row, scrolling the region when at its bottom (IND).
 inline constexpr std::string_view kIndex = "\033D";
 inline constexpr std::string_view kBell = "\a";
+// The alternate screen, entered (saving the cursor, cleared) and left
+// (restoring what was shown and the cursor).
+inline constexpr std::string_view kEnterAlternateScreen = "\x1b[?1049h";
+inline constexpr std::string_view kLeaveAlternateScreen = "\x1b[?1049l";
 
 // CSI row;col H
 std::string CursorTo(int row, int col);
@@ -82,6 +97,7 @@ class TerminalScreen : public GridScreen {
   void Bell() override;
   void Tone(int hertz, int milliseconds) override;
   void SetCursorVisible(bool visible) override;
+  void SetAlternateScreen(bool on) override;
   void Flush() override;
 
  protected:
@@ -89,10 +105,10 @@ class TerminalScreen : public GridScreen {
   void OnScroll(int top, int bottom) override;
   void OnClear(int top, int bottom) override;
   void OnLineEnd(int fromRow) override;
-  void OnMove(int row, int col) override;
   void OnBell() override;
   void OnTone(int hertz, int ms) override;
   void OnCursorVisible(bool visible) override;
+  void OnAlternateScreen(bool on) override;
   void OnFlush() override;
 
  private:
@@ -101,8 +117,11 @@ class TerminalScreen : public GridScreen {
   void UseAttribute(uint8_t attr);
   void Send();  // places the visible cursor, writes what was collected
 
-  // Transcript mode: writes the pending line; `always` also for an empty one.
-  void EmitLine(bool always);
+  // Transcript mode: writes out the pending rows above `row`, then `row`
+  // itself when `thisRow` (even when empty) and every row down to `row`
+  // otherwise.
+  void EmitRows(int row, bool thisRow);
+  void EmitAll();
 
   int fd_;
   Mode mode_;
@@ -114,9 +133,11 @@ class TerminalScreen : public GridScreen {
   int regionTop_ = 0;  // the DECSTBM region set; 0 none
   int regionBottom_ = 0;
   bool cursorVisible_ = true;
+  bool drawn_ = false;      // something was written to the terminal
+  bool alternate_ = false;  // on the alternate screen
+  bool left_ = false;       // the alternate screen was left: draw no more
 
-  int lineRow_ = 0;   // transcript: row of the pending line; 0 none
-  std::string line_;  // its 80 columns
+  std::map<int, std::string> pending_;  // transcript: row -> its 80 columns
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/fakes/test_util.h"
 
@@ -103,6 +104,101 @@ TEST(TranscriptScreen, ScrollingWindowAndWrapping) {
                             std::string(80, 'x') + "\ny\n");
 }
 
+TEST(TranscriptScreen, BannerReadsAsItsFilledBox) {
+  // The banner's own order: the box row by row, then the title and the two
+  // yellow lines from the top again, then the command line below it.
+  const std::string kTitle =
+      "VELT.EXE               PCBoard 14.x QWK Packet Interface"
+      "               1.09U";
+  const std::string kLine3 =
+      "\xF4Mail exchange between this board and its QWK network hub\xF4";
+  const std::string kLine4 =
+      "\xF5"
+      "Every message stored safely, every pointer kept in step\xF5";
+  ScreenOutput out;
+  {
+    TerminalScreen screen(out.fd());
+    screen.ClearWindow();
+    screen.MoveTo(1, 1);
+    screen.Write("\xDA" + std::string(78, '\xC4') + "\xBF");
+    for (int row = 2; row <= 4; ++row) {
+      screen.MoveTo(row, 1);
+      screen.Write("\xB3" + std::string(78, ' ') + "\xB3");
+    }
+    screen.MoveTo(5, 1);
+    screen.Write("\xC0" + std::string(78, '\xC4') + "\xD9");
+    const std::string* lines[] = {&kTitle, &kLine3, &kLine4};
+    for (int row = 2; row <= 4; ++row) {
+      const std::string& text = *lines[row - 2];
+      screen.MoveTo(row, 41 - static_cast<int>(text.size()) / 2);
+      screen.Write(text);
+    }
+    screen.MoveTo(7, 1);
+    screen.Write("Commandline: TOP MYHUB\n");
+    screen.MoveTo(8, 1);
+    screen.Write("DOSLOCK  1");
+    screen.MoveTo(8, 1);
+    screen.Write("DOSLOCK  2");
+  }
+  std::string bar;
+  for (int i = 0; i < 78; ++i) bar += "─";
+  std::vector<std::string> expected = {
+      "┌" + bar + "┐",
+      "│ VELT.EXE               PCBoard 14.x QWK Packet Interface"
+      "               1.09U │",
+      "│" + std::string(10, ' ') +
+          "⌠Mail exchange between this board and its QWK network hub⌠" +
+          std::string(10, ' ') + "│",
+      "│" + std::string(11, ' ') +
+          "⌡Every message stored safely, every pointer kept in step⌡" +
+          std::string(10, ' ') + "│",
+      "└" + bar + "┘",
+      "Commandline: TOP MYHUB",
+      "DOSLOCK  2",
+  };
+  std::vector<std::string> got;
+  std::string text = out.Text();
+  for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos;
+       at = end + 1)
+    got.push_back(text.substr(at, end - at));
+  ASSERT_EQ(got.size(), expected.size()) << text;
+  for (size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(got[i], expected[i]) << "line " << i + 1;
+}
+
+TEST(TranscriptScreen, RowsComeOutInScreenOrder) {
+  ScreenOutput out;
+  {
+    TerminalScreen screen(out.fd());
+    ASSERT_TRUE(screen.SetWindow(14, 16));
+    screen.MoveTo(17, 1);
+    screen.Write("frame below");  // stays pending: nothing moves below it
+    screen.MoveTo(10, 1);
+    screen.Write("status 1");
+    screen.MoveTo(16, 1);
+    screen.Write("message a\n");  // the status row first, then this row
+    screen.MoveTo(10, 8);
+    screen.Write("2");  // in place, written out with the next line end
+    screen.MoveTo(16, 1);
+    screen.Write("message b\n");
+    screen.Write("message c\n");
+    ASSERT_TRUE(screen.SetWindow(1, 25));
+    screen.MoveTo(3, 1);
+    screen.Write("above");
+    screen.ClearWindow();  // writes out what it clears, and what is above
+    screen.Write("after the clear");
+  }
+  EXPECT_EQ(out.Text(),
+            "status 1\n"
+            "message a\n"
+            "       2\n"
+            "message b\n"
+            "message c\n"
+            "above\n"
+            "frame below\n"
+            "after the clear\n");
+}
+
 // ---- Terminal mode, written to a file.
 
 TEST(AnsiScreen, EscapeSequences) {
@@ -166,6 +262,54 @@ TEST(AnsiScreen, WindowScrollsAsARegion) {
   EXPECT_NE(text.find(ansi::kHideCursor), std::string::npos);
   EXPECT_NE(text.find(ansi::kBell), std::string::npos);
   EXPECT_NE(text.find(ansi::kResetScrollRegion), std::string::npos);
+}
+
+TEST(AnsiScreen, AlternateScreenHoldsEverythingDrawn) {
+  ScreenOutput out;
+  {
+    TerminalScreen screen(out.fd(), TerminalScreen::Mode::kTerminal, 25);
+    screen.SetAlternateScreen(true);
+    screen.SetCursorVisible(false);
+    ASSERT_TRUE(screen.SetWindow(6, 20));
+    screen.SetAttribute(0x1F);
+    screen.MoveTo(20, 5);
+    screen.Write("window\n");  // scrolls the region
+    screen.SetCursorVisible(true);
+    screen.SetAlternateScreen(false);
+    screen.MoveTo(9, 9);  // after leaving: nothing more is drawn
+    screen.Write("late");
+  }
+  std::string text = out.Text();
+  std::string enter(ansi::kEnterAlternateScreen);
+  std::string leave(ansi::kLeaveAlternateScreen);
+  ASSERT_EQ(text.substr(0, enter.size()), enter) << text;
+  ASSERT_GE(text.size(), leave.size());
+  EXPECT_EQ(text.substr(text.size() - leave.size()), leave) << text;
+  EXPECT_EQ(text.find(enter, 1), std::string::npos);
+  // Given back before leaving: colours, scroll region, cursor.
+  std::string tail = std::string(ansi::kResetAttributes) +
+                     std::string(ansi::kResetScrollRegion) +
+                     std::string(ansi::kShowCursor) + leave;
+  EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
+  EXPECT_EQ(text.find("late"), std::string::npos);
+}
+
+TEST(AnsiScreen, EndsOnTheAlternateScreenAndWithoutDrawing) {
+  ScreenOutput left;
+  {
+    TerminalScreen screen(left.fd(), TerminalScreen::Mode::kTerminal, 25);
+    screen.SetAlternateScreen(true);
+    screen.Write("x");
+  }  // the destructor leaves it
+  std::string text = left.Text();
+  EXPECT_EQ(text.substr(text.size() - ansi::kLeaveAlternateScreen.size()),
+            ansi::kLeaveAlternateScreen);
+
+  ScreenOutput untouched;
+  {
+    TerminalScreen screen(untouched.fd(), TerminalScreen::Mode::kTerminal, 25);
+  }
+  EXPECT_EQ(untouched.Text(), "");  // the cursor stays where the shell had it
 }
 
 TEST(AnsiScreen, Clearing) {

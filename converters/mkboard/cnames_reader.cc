@@ -6,17 +6,21 @@
 #include "conftable/table_writer.h"
 #include "converters/converter_exit.h"
 #include "converters/mkboard/cnames_lines.h"
+#include "converters/source_file.h"
 
 namespace mkboard {
 namespace {
 
 using converters::Fail;
 
-// Only a name that plainly is not there counts as missing; a file that is
-// there but refused to us still exists.
+// Line 33 must name a regular file. A name that plainly is not there, or
+// names something else (a directory, a device, a FIFO), is missing; a file
+// that is there but refused to us still exists. Nothing is opened, so a
+// FIFO cannot hold the run.
 bool FileIsThere(platform::FileSystem& files, const std::string& name) {
-  std::unique_ptr<platform::File> f;
-  platform::Status st = files.Open(name, platform::Access::kRead, false, &f);
+  platform::FileKind kind = platform::FileKind::kRegular;
+  platform::Status st = files.KindOf(name, &kind);
+  if (st.ok()) return kind == platform::FileKind::kRegular;
   return !(st.code == platform::kFileNotFound ||
            st.code == platform::kPathNotFound ||
            st.code == platform::kBadFileName);
@@ -41,9 +45,8 @@ uint8_t ValueOfLine(std::string_view line) {
 }
 
 void ConvertCnames(const converters::ConversionJob& job) {
-  std::unique_ptr<platform::File> src;
-  if (!job.files.Open(job.source, platform::Access::kRead, false, &src).ok())
-    Fail(converters::kExitSource, job.source);
+  std::unique_ptr<platform::File> src =
+      converters::OpenSource(job.files, job.source);
   CnamesLines lines(*src, job.source);
   std::string field;
   if (!lines.Next(&field)) Fail(converters::kExitSource, job.source);

@@ -7,7 +7,7 @@
 //   line  6     first character not "0": FLAG_ECHO
 //   line  9     decimal number, modulo 256: ValueByte
 //   line 10     message base path (first 30 characters)
-//   line 33     DLPATH.LST file: empty, or naming an existing file
+//   line 33     DLPATH.LST file: empty, or naming an existing regular file
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 
 #include "conftable/table_writer.h"
 #include "converters/converter_exit.h"
+#include "converters/source_file.h"
 
 namespace mkdoor {
 namespace {
@@ -28,9 +29,8 @@ std::string Prefixed(const Record& rec, size_t offset, size_t width) {
 }  // namespace
 
 void ConvertConfinfo(const converters::ConversionJob& job) {
-  std::unique_ptr<platform::File> src;
-  if (!job.files.Open(job.source, platform::Access::kRead, false, &src).ok())
-    converters::Fail(converters::kExitSource, job.source);
+  std::unique_ptr<platform::File> src =
+      converters::OpenSource(job.files, job.source);
   Record rec{};
   size_t got = 0;
   if (!src->ReadAt(0, rec, &got).ok() || got < rec.size())

@@ -98,6 +98,7 @@ class FakeFile : public File {
     Note(FileOp::kUnlock, s, offset, length);
     return s;
   }
+  OpenFileInfo Info() const override { return file_->Info(); }
 
  private:
   void Note(FileOp op, const Status& s, uint64_t offset, uint64_t length) {
@@ -257,6 +258,8 @@ const char* FileOpName(FileOp op) {
       return "Rename";
     case FileOp::kModifiedTime:
       return "ModifiedTime";
+    case FileOp::kKindOf:
+      return "KindOf";
     case FileOp::kHostPath:
       return "HostPath";
     case FileOp::kRead:
@@ -383,6 +386,13 @@ Status FakeFileSystem::ModifiedTime(const std::string& dosName, uint32_t* t) {
   Status s = Inject(FileOp::kModifiedTime, dosName);
   if (s.ok()) s = real_.ModifiedTime(dosName, t);
   Record({FileOp::kModifiedTime, dosName, {}, s.code, false, 0, 0});
+  return s;
+}
+
+Status FakeFileSystem::KindOf(const std::string& dosName, FileKind* kind) {
+  Status s = Inject(FileOp::kKindOf, dosName);
+  if (s.ok()) s = real_.KindOf(dosName, kind);
+  Record({FileOp::kKindOf, dosName, {}, s.code, false, 0, 0});
   return s;
 }
 

@@ -42,6 +42,7 @@ enum class FileOp {
   kRemove,
   kRename,
   kModifiedTime,
+  kKindOf,
   kHostPath,
   // Operations on an open file.
   kRead,
@@ -158,6 +159,7 @@ class FakeFileSystem : public FileSystem {
   Status Remove(const std::string& dosName) override;
   Status Rename(const std::string& from, const std::string& to) override;
   Status ModifiedTime(const std::string& dosName, uint32_t* t) override;
+  Status KindOf(const std::string& dosName, FileKind* kind) override;
   Status HostPath(const std::string& dosName, std::string* out) override;
 
   // Used by the files this hands out.

@@ -25,6 +25,9 @@ class FakeScreen : public GridScreen {
   int bells() const { return bells_; }
   const std::vector<std::pair<int, int>>& tones() const { return tones_; }
   bool cursorVisible() const { return cursorVisible_; }
+  bool alternateScreen() const { return alternate_; }
+  // How often the alternate screen was entered.
+  int alternateEntries() const { return alternateEntries_; }
 
  protected:
   void OnPut(int row, int col, std::string_view text, uint8_t attr) override {
@@ -33,12 +36,18 @@ class FakeScreen : public GridScreen {
   void OnBell() override { ++bells_; }
   void OnTone(int hz, int ms) override { tones_.push_back({hz, ms}); }
   void OnCursorVisible(bool v) override { cursorVisible_ = v; }
+  void OnAlternateScreen(bool on) override {
+    if (on && !alternate_) ++alternateEntries_;
+    alternate_ = on;
+  }
 
  private:
   std::vector<Put> puts_;
   int bells_ = 0;
   std::vector<std::pair<int, int>> tones_;
   bool cursorVisible_ = true;
+  bool alternate_ = false;
+  int alternateEntries_ = 0;
 };
 
 }  // namespace platform

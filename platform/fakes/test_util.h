@@ -14,10 +14,12 @@ inline std::string EnvOr(const char* name, const char* fallback) {
   return v && *v ? v : fallback;
 }
 
-// build/bin (lockholder), from VELT_BIN_DIR as CTest sets it.
+// build/bin, from VELT_BIN_DIR when it is set.
 inline std::string BinDir() {
   return EnvOr("VELT_BIN_DIR", VELT_DEFAULT_BIN_DIR);
 }
+// build/test-tools, where the helper programs (lockholder) are.
+inline std::string TestToolsDir() { return VELT_TEST_TOOLS_DIR; }
 inline std::string SourceDir() {
   return EnvOr("VELT_SOURCE_DIR", VELT_DEFAULT_SOURCE_DIR);
 }

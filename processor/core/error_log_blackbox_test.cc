@@ -20,12 +20,12 @@ TEST(ErrorLogProcesses, TwoNodesAppendingAtOnceKeepEveryLineWhole) {
   TempDir dir;
   ProgramResult a, b;
   std::thread ta([&] {
-    a = RunProgram("error_log_driver", {std::to_string(kEach), "ALPHA"},
-                   dir.path(), {}, 120);
+    a = RunProgram(blackbox::TestToolsDir() + "/error_log_driver",
+                   {std::to_string(kEach), "ALPHA"}, dir.path(), {}, 120);
   });
   std::thread tb([&] {
-    b = RunProgram("error_log_driver", {std::to_string(kEach), "BRAVO"},
-                   dir.path(), {}, 120);
+    b = RunProgram(blackbox::TestToolsDir() + "/error_log_driver",
+                   {std::to_string(kEach), "BRAVO"}, dir.path(), {}, 120);
   });
   ta.join();
   tb.join();

@@ -29,6 +29,10 @@ double MbfAt(const std::string& bytes, size_t offset) {
       reinterpret_cast<const uint8_t*>(bytes.data()) + offset, 4));
 }
 
+std::string AppendDriver() {
+  return blackbox::TestToolsDir() + "/append_driver";
+}
+
 std::vector<int> StoredNumbers(const std::string& out) {
   std::vector<int> numbers;
   std::istringstream in(out);
@@ -43,8 +47,8 @@ std::vector<int> StoredNumbers(const std::string& out) {
 class LockHolder {
  public:
   LockHolder(const std::string& file, int ms) {
-    std::string cmd = blackbox::BinDir() + "/lockholder '" + file + "' 0 128 " +
-                      std::to_string(ms);
+    std::string cmd = blackbox::TestToolsDir() + "/lockholder '" + file +
+                      "' 0 128 " + std::to_string(ms);
     pipe_ = popen(cmd.c_str(), "r");
     char line[32] = {};
     locked_ = pipe_ && std::fgets(line, sizeof line, pipe_) &&
@@ -76,7 +80,7 @@ TEST(AppendProcesses, HeaderHeldByAnotherProcessMakesTheAppendWait) {
   ASSERT_TRUE(holder.locked());
   auto start = std::chrono::steady_clock::now();
   ProgramResult r =
-      RunProgram("append_driver", {"BASE", "1", "ALPHA", "SLOW"}, dir.path());
+      RunProgram(AppendDriver(), {"BASE", "1", "ALPHA", "SLOW"}, dir.path());
   auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(holder.Wait(), 0);
   EXPECT_EQ(r.exitCode, 0);
@@ -99,7 +103,7 @@ TEST(AppendProcesses, LockFieldClearedByItsHolderIsWaitedFor) {
     f.write("      ", 6);
   });
   ProgramResult r =
-      RunProgram("append_driver", {"BASE", "1", "ALPHA", "SLOW"}, dir.path());
+      RunProgram(AppendDriver(), {"BASE", "1", "ALPHA", "SLOW"}, dir.path());
   clearer.join();
   EXPECT_EQ(StoredNumbers(r.out), std::vector<int>{1}) << r.out;
   EXPECT_NE(r.out.find("Locked 2"), std::string::npos) << r.out;
@@ -115,12 +119,12 @@ TEST(AppendProcesses, TwoSlowWritersLoseNoMessage) {
   dir.Write("BASE.ndx", std::string(1000 * 4, '\0'));
   ProgramResult a, b;
   std::thread ta([&] {
-    a = RunProgram("append_driver",
+    a = RunProgram(AppendDriver(),
                    {"BASE", std::to_string(kEach), "ALPHA", "SLOW"}, dir.path(),
                    {}, 120);
   });
   std::thread tb([&] {
-    b = RunProgram("append_driver",
+    b = RunProgram(AppendDriver(),
                    {"BASE", std::to_string(kEach), "BRAVO", "SLOW"}, dir.path(),
                    {}, 120);
   });

@@ -19,12 +19,16 @@ std::string BinDir() {
   return d ? d : VELT_DEFAULT_BIN_DIR;
 }
 
+std::string TestToolsDir() { return VELT_TEST_TOOLS_DIR; }
+
 ProgramResult RunProgram(const std::string& program,
                          const std::vector<std::string>& args,
                          const std::string& dir,
                          const std::map<std::string, std::string>& env,
                          int timeoutSeconds) {
-  std::string path = BinDir() + "/" + program;
+  std::string path = program.find('/') == std::string::npos
+                         ? BinDir() + "/" + program
+                         : program;
   int outPipe[2], errPipe[2];
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return {};
   std::vector<std::string> envStrings = {"PATH=/usr/bin:/bin", "HOME=" + dir};

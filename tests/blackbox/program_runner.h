@@ -16,7 +16,8 @@ struct ProgramResult {
   std::string err;
 };
 
-// `program` is a name under the build's bin directory (VELT_BIN_DIR).
+// `program` is a name under the build's bin directory (VELT_BIN_DIR), or a
+// path when it holds a "/" (a helper program under TestToolsDir()).
 // The environment holds PATH, HOME and `env` only.
 ProgramResult RunProgram(const std::string& program,
                          const std::vector<std::string>& args,
@@ -25,6 +26,7 @@ ProgramResult RunProgram(const std::string& program,
                          int timeoutSeconds = 60);
 
 std::string BinDir();
+std::string TestToolsDir();
 
 using TempDir = platform::testing::TempDir;
 

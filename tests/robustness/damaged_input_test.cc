@@ -123,7 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
         Reader{"pointer_file", [](Bytes b) { fuzz::PointerFile(b); }},
         Reader{"message_base", [](Bytes b) { fuzz::MessageBase(b); }},
         Reader{"lifetime_counter", [](Bytes b) { fuzz::LifetimeCounter(b); }},
-        Reader{"dos_name", fuzz::DosName}),
+        Reader{"dos_name", fuzz::DosName},
+        Reader{"text_split", fuzz::SplitStep},
+        Reader{"text_tags", fuzz::TagStep},
+        Reader{"text_pack", fuzz::PackStep}),
     [](const ::testing::TestParamInfo<Reader>& reader) {
       return std::string(reader.param.target);
     });

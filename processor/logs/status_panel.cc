@@ -1,0 +1,60 @@
+#include "processor/logs/status_panel.h"
+
+#include "common/template_format.h"
+#include "processor/core/colours.h"
+
+namespace velt {
+
+namespace {
+
+constexpr std::string_view kConfRow =
+    "Conf##### \\         \\                     "
+    "Processed: ##,### ##,### ##,###,###";
+constexpr std::string_view kHostRow =
+    "Host##### \\                                                     "
+    "            \\";
+
+}  // namespace
+
+std::string_view PanelOriginText(bool importing,
+                                 const std::array<std::string, 10>& localTags,
+                                 const std::array<std::string, 10>& hostTags,
+                                 const std::vector<int16_t>& confTagIdx,
+                                 int loopConf) {
+  if (loopConf < 0 || static_cast<size_t>(loopConf) >= confTagIdx.size())
+    return {};
+  int tag = confTagIdx[static_cast<size_t>(loopConf)];
+  if (tag < 0 || tag >= static_cast<int>(localTags.size())) return {};
+  return importing ? hostTags[static_cast<size_t>(tag)]
+                   : localTags[static_cast<size_t>(tag)];
+}
+
+void ShowStatusPanel(Console& console, StatusPanel& panel,
+                     const RunCounters& counters, int32_t lifetimeCount,
+                     std::string_view originText, int screenRows) {
+  console.Colors(kBlack, kLightGrey);
+  console.Window(1, screenRows);
+  console.Locate(10, 3);
+  console.PrintLine(common::FormatTemplate(
+      kConfRow, {static_cast<double>(panel.loopConf), panel.confName,
+                 static_cast<double>(counters.confMsgCount),
+                 static_cast<double>(counters.runTotal),
+                 static_cast<double>(lifetimeCount)}));
+  if (panel.loopConf != panel.lastPanelConf) {
+    console.Locate(11, 3);
+    console.Print(common::FormatTemplate(
+        kHostRow,
+        {static_cast<double>(panel.hostConfShown), std::string(originText)}));
+  }
+  if (!panel.statusText.empty()) {
+    console.Colors(kBrightWhite + kBlink, kLightGrey);
+    console.Locate(10, 26);
+    console.Print(panel.statusText);
+    panel.statusText.clear();
+  }
+  console.Window(kMessageAreaTop, screenRows - 1);
+  panel.lastPanelConf = panel.loopConf;
+  console.Colors(kLightGrey, kBlack);
+}
+
+}  // namespace velt

@@ -1,0 +1,82 @@
+#include "processor/stores/qwk_header.h"
+
+#include "common/fields.h"
+#include "common/numbers.h"
+
+namespace velt {
+
+namespace {
+
+constexpr size_t kBlockCountOffset = 116;
+constexpr size_t kBlockCountWidth = 6;
+
+}  // namespace
+
+int QwkHeader::ConferenceNumber() const {
+  int high = Conference[1] == ' ' ? 0 : Conference[1];
+  return Conference[0] + 256 * high;
+}
+
+void QwkHeader::SetConference(uint16_t conference) {
+  Conference = {static_cast<uint8_t>(conference & 0xFF),
+                static_cast<uint8_t>(conference >> 8)};
+}
+
+void QwkHeader::SetReplyConference(uint16_t conference) {
+  NumberField = QwkNumberText(conference);
+  SetConference(conference);
+}
+
+double QwkHeader::BlockCountValue() const {
+  return common::ParseNumber(BlockCount);
+}
+
+void QwkHeader::SetBlockCount(int64_t blocks) {
+  BlockCount = QwkNumberText(blocks);
+}
+
+QwkHeader DecodeQwkHeader(std::span<const uint8_t, kQwkBlockSize> b) {
+  QwkHeader h;
+  h.Status = static_cast<char>(b[0]);
+  h.NumberField = common::GetField(b, 1, 7);
+  h.Date = common::GetField(b, 8, 8);
+  h.Time = common::GetField(b, 16, 5);
+  h.ToField = common::GetField(b, 21, 25);
+  h.FromField = common::GetField(b, 46, 25);
+  h.Subject = common::GetField(b, 71, 25);
+  h.Password = common::GetField(b, 96, 12);
+  h.RefNumber = common::GetField(b, 108, 8);
+  h.BlockCount = common::GetField(b, kBlockCountOffset, kBlockCountWidth);
+  h.ActiveFlag = b[122];
+  h.Conference = {b[123], b[124]};
+  h.Reserved125 = b[125];
+  h.Reserved126 = b[126];
+  h.NetTagFlag = static_cast<char>(b[127]);
+  return h;
+}
+
+void EncodeQwkHeader(const QwkHeader& h, std::span<uint8_t, kQwkBlockSize> b) {
+  b[0] = static_cast<uint8_t>(h.Status);
+  common::PutField(b, 1, 7, h.NumberField);
+  common::PutField(b, 8, 8, h.Date);
+  common::PutField(b, 16, 5, h.Time);
+  common::PutField(b, 21, 25, h.ToField);
+  common::PutField(b, 46, 25, h.FromField);
+  common::PutField(b, 71, 25, h.Subject);
+  common::PutField(b, 96, 12, h.Password);
+  common::PutField(b, 108, 8, h.RefNumber);
+  common::PutField(b, kBlockCountOffset, kBlockCountWidth, h.BlockCount);
+  b[122] = h.ActiveFlag;
+  b[123] = h.Conference[0];
+  b[124] = h.Conference[1];
+  b[125] = h.Reserved125;
+  b[126] = h.Reserved126;
+  b[127] = static_cast<uint8_t>(h.NetTagFlag);
+}
+
+void PutQwkBlockCount(std::span<uint8_t, kQwkBlockSize> block, int64_t blocks) {
+  common::PutField(block, kBlockCountOffset, kBlockCountWidth,
+                   QwkNumberText(blocks));
+}
+
+}  // namespace velt

@@ -1,0 +1,10 @@
+#include "processor/text/message_lines.h"
+
+namespace velt {
+
+void MessageLines::Clear() {
+  for (std::string& l : line) l.clear();
+  count = 0;
+}
+
+}  // namespace velt

@@ -1,0 +1,28 @@
+#include "processor/text/pack_lines.h"
+
+#include <algorithm>
+
+namespace velt {
+
+int PackLines(const MessageLines& lines, std::span<std::string> blocks) {
+  int n = std::clamp(lines.count, 0, kMaxMessageLines);
+  while (n > 1 && lines.line[n].empty()) --n;
+
+  std::string text;
+  for (int i = 1; i <= n; ++i) {
+    text += lines.line[i];
+    text += kLineEnd;
+  }
+
+  size_t needed =
+      std::max<size_t>(1, (text.size() + kTextBlockSize - 1) / kTextBlockSize);
+  size_t filled = std::min(needed, blocks.size());
+  for (size_t b = 0; b < filled; ++b) {
+    size_t at = b * kTextBlockSize;
+    blocks[b] = at < text.size() ? text.substr(at, kTextBlockSize) : "";
+    blocks[b].resize(kTextBlockSize, ' ');
+  }
+  return static_cast<int>(filled);
+}
+
+}  // namespace velt

@@ -1,0 +1,346 @@
+// The three text steps run one after the other, as export and import run
+// them, on a table of texts; each result is compared with the bytes the
+// packed blocks must hold.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "processor/text/message_lines.h"
+#include "processor/text/pack_lines.h"
+#include "processor/text/split_text.h"
+#include "processor/text/tag_lines.h"
+
+namespace velt {
+namespace {
+
+const std::string kT = " \xFE Velt 1.09U: MY BOARD";
+constexpr std::string_view kV = "[V109U]";
+const std::string kE = "\xE3";
+
+// The blocks a message of these lines must pack into: every line ended by
+// 0xE3, the last 128-byte block filled with blanks.
+std::string Packed(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l + kE;
+  size_t blocks = text.empty() ? 1 : (text.size() + 127) / 128;
+  text.resize(blocks * 128, ' ');
+  return text;
+}
+
+std::string Joined(std::span<const std::string> blocks) {
+  std::string s;
+  for (const std::string& b : blocks) s += b;
+  return s;
+}
+
+struct Chain {
+  const char* name = "";
+  std::string text{};
+  bool ansi = false;
+  char mark = ' ';
+  bool noTag = false;
+  bool forceTag = false;
+  std::vector<std::string> lines{};  // the message as packed
+  TextFlags flags{};                 // split's, then the tag step's
+  char markAfter = ' ';
+  int origin = 0;  // messages that received T
+};
+
+constexpr TextFlag kStrip{'$', 77, 11};
+constexpr TextFlag kAnsi{'$', 77, 31};
+constexpr TextFlag kCut{'#', 79, 12};
+constexpr TextFlag kRemoved{'^', 79, 15};
+constexpr TextFlag kAdded{'\xFE', 24, 10};
+constexpr TextFlag kJoined{'%', 78, 11};
+constexpr TextFlag kPrefixed{'%', 78, 14};
+
+std::vector<Chain> Cases() {
+  const std::string a100(100, 'A');
+  return {
+      {.name = "trailing blanks after the last line",
+       .text = "Hello" + kE + "World" + kE + std::string(30, ' '),
+       .mark = '*',
+       .lines = {"Hello", "World"},
+       .markAfter = '*'},
+      {.name = "no line end at all",
+       .text = "Hello World",
+       .mark = '*',
+       .lines = {"???"},
+       .markAfter = '*'},
+      {.name = "no line end, untagged",
+       .text = "",
+       .lines = {"???", "---", kT},
+       .flags = {kAdded},
+       .origin = 1},
+      {.name = "text after the last line end is dropped",
+       .text = "kept" + kE + "dropped",
+       .mark = '*',
+       .lines = {"kept"},
+       .markAfter = '*'},
+      {.name = "ESC without ANSI",
+       .text = "a\x1B[1mb" + kE,
+       .mark = '*',
+       .lines = {"a`[1mb"},
+       .flags = {kStrip},
+       .markAfter = '*'},
+      {.name = "ANSI introducers with ANSI",
+       .text = "a`[1m b\xFA[0m c.[2J \x1B[K d`x" + kE,
+       .ansi = true,
+       .mark = '*',
+       .lines = {"a\x1B[1m b\x1B[0m c\x1B[2J \x1B[K d`x"},
+       .flags = {kAnsi},
+       .markAfter = '*'},
+      {.name = "control characters",
+       .text = "x\x07y\x10\x11\x13\x1D\tz\x0Cnext" + kE,
+       .mark = '*',
+       .lines = {"x y><!\xF6\tz", "next"},
+       .flags = {kStrip},
+       .markAfter = '*'},
+      {.name = "a line of 100 characters",
+       .text = a100 + kE + "short" + kE,
+       .mark = '*',
+       .lines = {a100.substr(0, 79), "short"},
+       .flags = {kCut},
+       .markAfter = '*'},
+      {.name = "a line of exactly 79 characters is not cut",
+       .text = a100.substr(0, 79) + kE,
+       .mark = '*',
+       .lines = {a100.substr(0, 79)},
+       .markAfter = '*'},
+      {.name = "greeting, empty line, tag line, tagged",
+       .text = "Hi there" + kE + kE + " * Other board" + kE,
+       .mark = '*',
+       .lines = {"Hi there", "---", " * Other board"},
+       .flags = {kRemoved},
+       .markAfter = '*'},
+      {.name = "blank line above the tag lines",
+       .text = "Hi" + kE + "   " + kE + " \xFE Other" + kE,
+       .mark = '*',
+       .lines = {"Hi", "---", " \xFE Other"},
+       .flags = {kRemoved},
+       .markAfter = '*'},
+      {.name = "one line, untagged",
+       .text = "Just one line" + kE,
+       .lines = {"Just one line", "---", kT},
+       .flags = {kAdded},
+       .origin = 1},
+      {.name = "only a tag line, untagged",
+       .text = " * Some board" + kE,
+       .lines = {" * Some board", kT},
+       .flags = {kAdded},
+       .origin = 1},
+      {.name = "tear line and two tag lines: T cut off again",
+       .text = "---" + kE + " * First" + kE + " \xFE Second" + kE,
+       .lines = {"---", " * First", " \xFE Second"},
+       .flags = {kAdded},
+       .origin = 1},
+      {.name = "text, tear line and one tag line: T still fits",
+       .text = "Hi" + kE + "---" + kE + " * First" + kE,
+       .lines = {"Hi", "---", " * First", kT},
+       .flags = {kAdded},
+       .origin = 1},
+      {.name = "forceTag on a tagged message",
+       .text = "Hi" + kE,
+       .mark = '*',
+       .forceTag = true,
+       .lines = {"Hi", "---", kT},
+       .flags = {kAdded},
+       .markAfter = '*',
+       .origin = 1},
+      {.name = "noTag: T filled to 67 and marked",
+       .text = "Hi" + kE,
+       .noTag = true,
+       .lines = {"Hi", "---",
+                 kT + std::string(67 - kT.size(), ' ') + "[NT][V109U]"},
+       .origin = 1},
+      {.name = "noTag on a tagged message adds nothing",
+       .text = "Hi" + kE,
+       .mark = '*',
+       .noTag = true,
+       .lines = {"Hi"},
+       .markAfter = '*'},
+      {.name = "NET line becomes a tag line",
+       .text = "Hi" + kE + "NET: Some Net 1:2/3" + kE,
+       .lines = {"Hi", "---", " \xFE NET: Some Net 1:2/3"},
+       .flags = {kPrefixed},
+       .markAfter = '*'},
+      {.name = "PCR line becomes a tag line",
+       .text = "Hi" + kE + " * Board" + kE + "PCRelay:BOARD" + kE,
+       .mark = '*',
+       .lines = {"Hi", "---", " * Board", " \xFE PCRelay:BOARD"},
+       .flags = {kPrefixed},
+       .markAfter = '*'},
+      {.name = "PC line joined with its 4. line",
+       .text = "Hi" + kE + "one" + kE + "two" + kE + "PCRelay:BOARD -> #12" +
+               kE + "4.10 12345678901ABCDEF" + kE,
+       .lines = {"Hi", "one", "two", "---", " \xFE PCRelay:BOARD ->ABCDEF"},
+       .flags = {kJoined, kRemoved, kPrefixed},
+       .markAfter = '*'},
+      {.name = "PC line without > takes the 4. line whole",
+       .text = "Hi" + kE + "one" + kE + "PCB" + kE + "4.x" + kE,
+       .mark = '*',
+       .lines = {"Hi", "one", "4.x"},
+       .flags = {kJoined, kRemoved},
+       .markAfter = '*'},
+      {.name = "4. line too high up is not joined",
+       .text = "PCB>" + kE + "4.x" + kE,
+       .mark = '*',
+       .lines = {"PCB>", "4.x"},
+       .markAfter = '*'},
+      {.name = "-> Meg line becomes a tag line",
+       .text = "Hi" + kE + "-> MegaMail 2.10" + kE,
+       .lines = {"Hi", "---", " \xFE MegaMail 2.10", kT},
+       .flags = {kPrefixed, kAdded},
+       .origin = 1},
+      {.name = "the line below a -> Meg line goes",
+       .text = "Hi" + kE + "-> MegaMail 2.10" + kE + "  wrapped" + kE,
+       .lines = {"Hi", "---", " \xFE MegaMail 2.10", kT},
+       .flags = {kPrefixed, kRemoved, kAdded},
+       .origin = 1},
+      {.name = "100 bytes with their line ends fill one block",
+       .text = std::string(49, 'a') + kE + std::string(49, 'b') + kE,
+       .mark = '*',
+       .lines = {std::string(49, 'a'), std::string(49, 'b')},
+       .markAfter = '*'},
+      {.name = "tag lines above ordinary text are left alone",
+       .text = " * Quoted" + kE + "Reply text" + kE,
+       .lines = {" * Quoted", "Reply text", "---", kT},
+       .flags = {kAdded},
+       .origin = 1},
+  };
+}
+
+TEST(TextSteps, SplitTagAndPackGiveTheExpectedBlocks) {
+  for (const Chain& c : Cases()) {
+    MessageLines lines;
+    TextFlags flags = SplitText(c.text, c.ansi, lines);
+    char mark = c.mark;
+    TagOptions options{.tagLine = kT,
+                       .versionBracket = kV,
+                       .forceTag = c.forceTag,
+                       .noTag = c.noTag};
+    TagCounters counters{.origin = 5, .zkTagCount = 2};
+    TextFlags tagFlags = ProcessTagLines(lines, mark, options, counters);
+    flags.insert(flags.end(), tagFlags.begin(), tagFlags.end());
+    std::array<std::string, 150> blocks;
+    int n = PackLines(lines, blocks);
+
+    EXPECT_EQ(Joined(std::span(blocks).first(n)), Packed(c.lines)) << c.name;
+    EXPECT_EQ(flags, c.flags) << c.name;
+    EXPECT_EQ(mark, c.markAfter) << c.name;
+    EXPECT_EQ(counters.origin, 5 + c.origin) << c.name;
+    EXPECT_EQ(counters.zkTagCount, 2) << c.name;
+  }
+}
+
+TEST(TextSteps, HundredBytesPackIntoOneBlockEndingInTwentyEightBlanks) {
+  MessageLines lines;
+  lines.line[1] = std::string(49, 'a');
+  lines.line[2] = std::string(49, 'b');
+  lines.count = 2;
+  std::array<std::string, 150> blocks;
+  ASSERT_EQ(PackLines(lines, blocks), 1);
+  EXPECT_EQ(blocks[0], std::string(49, 'a') + kE + std::string(49, 'b') + kE +
+                           std::string(28, ' '));
+}
+
+TEST(TextSteps, ThreeHundredCharactersInThreeLinesNeedThreeBlocks) {
+  MessageLines lines;
+  for (int i = 1; i <= 3; ++i) lines.line[i] = std::string(100, '0' + i);
+  lines.count = 3;
+  std::array<std::string, 150> blocks;
+  ASSERT_EQ(PackLines(lines, blocks), 3);
+  std::string all = Joined(std::span(blocks).first(3));
+  EXPECT_EQ(all.substr(0, 303), std::string(100, '1') + kE +
+                                    std::string(100, '2') + kE +
+                                    std::string(100, '3') + kE);
+  EXPECT_EQ(blocks[2].substr(47), std::string(81, ' '));
+}
+
+TEST(TextSteps, PackLeavesOutTrailingEmptyLinesButKeepsLineOne) {
+  MessageLines lines;
+  lines.line[1] = "x";
+  lines.count = 4;  // lines 2-4 empty
+  std::array<std::string, 150> blocks;
+  ASSERT_EQ(PackLines(lines, blocks), 1);
+  EXPECT_EQ(blocks[0], Packed({"x"}));
+  EXPECT_EQ(lines.count, 4);  // the table is left for the caller
+
+  lines.line[1].clear();
+  ASSERT_EQ(PackLines(lines, blocks), 1);
+  EXPECT_EQ(blocks[0], Packed({""}));
+
+  lines.count = 0;
+  ASSERT_EQ(PackLines(lines, blocks), 1);
+  EXPECT_EQ(blocks[0], std::string(128, ' '));
+}
+
+TEST(TextSteps, PackNeverWritesPastTheBlocksGiven) {
+  MessageLines lines;
+  for (int i = 1; i <= 10; ++i) lines.line[i] = std::string(79, 'x');
+  lines.count = 10;  // 800 bytes: 7 blocks
+  std::array<std::string, 3> three;
+  EXPECT_EQ(PackLines(lines, three), 3);
+  EXPECT_EQ(Joined(three),
+            Packed(std::vector<std::string>(10, std::string(79, 'x')))
+                .substr(0, 384));
+  EXPECT_EQ(PackLines(lines, std::span<std::string>()), 0);
+}
+
+TEST(TextSteps, SplitKeepsAtMost149LinesWithoutTrailingEmptyOnes) {
+  std::string text;
+  for (int i = 1; i <= 200; ++i) text += "line " + std::to_string(i) + kE;
+  MessageLines lines;
+  SplitText(text, false, lines);
+  EXPECT_EQ(lines.count, 149);
+  EXPECT_EQ(lines.line[149], "line 149");
+  EXPECT_EQ(lines.line[150], "");
+
+  // Empty lines inside count, a line of blanks too; empty ones after the
+  // last do not.
+  SplitText("a" + kE + kE + "b" + kE + kE + kE + "   " + kE + kE + kE, false,
+            lines);
+  EXPECT_EQ(lines.count, 6);
+  EXPECT_EQ(lines.line[2], "");
+  EXPECT_EQ(lines.line[6], "   ");
+
+  SplitText(kE + kE + "  ", false, lines);
+  EXPECT_EQ(lines.count, 1);
+  EXPECT_EQ(lines.line[1], "???");
+  EXPECT_EQ(lines.line[2], "");
+}
+
+TEST(TextSteps, SplitEmptiesTheLinesOfTheMessageBefore) {
+  MessageLines lines;
+  SplitText("one" + kE + "two" + kE + "three" + kE, false, lines);
+  SplitText("only" + kE, false, lines);
+  EXPECT_EQ(lines.count, 1);
+  EXPECT_EQ(lines.line[2], "");
+  EXPECT_EQ(lines.line[3], "");
+}
+
+TEST(TextSteps, TagLineMarkFromTheHeaderByte) {
+  EXPECT_EQ(TagMarkFromByte(0x00), ' ');
+  EXPECT_EQ(TagMarkFromByte(0xFF), ' ');
+  EXPECT_EQ(TagMarkFromByte(' '), ' ');
+  EXPECT_EQ(TagMarkFromByte('*'), '*');
+  EXPECT_EQ(TagMarkFromByte('@'), '@');
+}
+
+TEST(TextSteps, NoTagCutsALongTagLineTo67) {
+  const std::string longT = " * " + std::string(90, 'L');
+  MessageLines lines;
+  SplitText("Hi" + kE, false, lines);
+  char mark = ' ';
+  TagCounters counters;
+  ProcessTagLines(lines, mark,
+                  {.tagLine = longT, .versionBracket = kV, .noTag = true},
+                  counters);
+  ASSERT_EQ(lines.count, 3);
+  EXPECT_EQ(lines.line[3], longT.substr(0, 67) + "[NT][V109U]");
+}
+
+}  // namespace
+}  // namespace velt
