@@ -45,6 +45,8 @@ struct Settings {
   std::string callerLogPath;
   int16_t verboseCallerLog = 0;
   int16_t fixZkTags = 0;
+  // ZKKEY: the 72-byte key FIXZK decodes with; empty when none is set.
+  std::string zkKey;
   int16_t makeSysop = 0;
   int16_t checkRep = 0;
   int16_t sendComments = 0;

@@ -9,6 +9,7 @@
 #include "processor/core/shared_file.h"
 #include "processor/run/config_values.h"
 #include "processor/run/run_state.h"
+#include "processor/text/scrambled_tag.h"
 
 namespace velt {
 
@@ -101,6 +102,15 @@ void RunConfigCommand(Run& run, std::string_view value) {
   // looked at, only a command that could not be started at all.
   if (run.core.host.commands.Run(std::string(value)) == -1)
     throw ConfigValueFailure{platform::kOutOfMemory};
+}
+
+// The key is given as hexadecimal digits so that any byte, blanks
+// included, can be written; a value that is not a whole key leaves FIXZK
+// without one, so it repairs nothing.
+void SetScrambleKey(Run& run, std::string_view value) {
+  std::optional<std::string> key = ParseScrambleKey(value);
+  run.config.settings.zkKey = key ? *key : std::string();
+  if (!key) ShowAndLog(run.core, "  Invalid ZKKEY in cfg", kYellow);
 }
 
 }  // namespace velt

@@ -20,6 +20,7 @@ void SetNetNewsConf(Run& run, std::string_view value);    // NETNEWS
 void SetNetAdminId(Run& run, std::string_view value);     // NETADMIN_ID
 void SetNetUserFile(Run& run, std::string_view value);    // NETUSER
 void SetTcanTag(Run& run, std::string_view value);        // TCANTAG
+void SetScrambleKey(Run& run, std::string_view value);    // ZKKEY
 void RunConfigCommand(Run& run, std::string_view value);  // RUN
 
 }  // namespace velt

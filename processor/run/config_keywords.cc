@@ -128,6 +128,7 @@ const std::vector<KeywordRow>& KeywordTable() {
       {{"COMMENTS", "SENDCOMMENTS", "SEND_COMMENTS"}, YesNoOf(&S::sendComments)},
       {{"DAILY", "DAILYLOG", "DAILY_LOG"}, YesNoOf(&S::dailyLog)},
       {{"TCANTAG", "TCAN_TAG"}, Action(SetTcanTag)},
+      {{"ZKKEY", "ZK_KEY"}, Action(SetScrambleKey)},
   };
   // clang-format on
   return table;

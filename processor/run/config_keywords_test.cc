@@ -318,6 +318,13 @@ std::vector<Row> Rows() {
       {{"DAILY", "DAILYLOG", "DAILY_LOG"}, YesNoCases(&Settings::dailyLog)},
       {{"TCANTAG", "TCAN_TAG"},
        {{"  [Trash Me]  ", TEXT_IS(tcanTag, "[Trash Me]")}}},
+      {{"ZKKEY", "ZK_KEY"},
+       {{std::string(144, 'a'), TEXT_IS(zkKey, std::string(72, '\xaa'))},
+        {"0a1b",
+         [](ConfigBench& t, Run& run, int) {
+           EXPECT_EQ(run.config.settings.zkKey, "");
+           EXPECT_EQ(t.ErrorLog(), LogLine("  Invalid ZKKEY in cfg"));
+         }}}},
   };
 }
 
