@@ -1,0 +1,39 @@
+#include "processor/routing/text_trash_tests.h"
+
+#include <cstddef>
+
+namespace velt {
+
+std::string_view OwnTagLine(const Settings& settings,
+                            const ConferenceMaps& maps, int conference) {
+  int tag = 0;
+  if (conference >= 0 &&
+      static_cast<size_t>(conference) < maps.confTagIdx.size())
+    tag = maps.confTagIdx[static_cast<size_t>(conference)];
+  if (tag < 0 || static_cast<size_t>(tag) >= settings.localTags.size()) tag = 0;
+  return settings.localTags[static_cast<size_t>(tag)];
+}
+
+bool IsReturnedDuplicate(const MessageFlags& flags, const MessageLines& lines,
+                         std::string_view ownTagLine) {
+  if (!flags.madeSysop || lines.count < 1) return false;
+  return lines.line[static_cast<size_t>(lines.count)] == ownTagLine;
+}
+
+bool HasTrashTag(const MessageLines& lines, std::string_view tcanTag) {
+  if (tcanTag.empty()) return false;
+  for (int i = lines.count; i >= 3; --i) {
+    const std::string& line = lines.line[static_cast<size_t>(i)];
+    if (line == "---") break;
+    if (line.find(tcanTag) != std::string::npos) return true;
+  }
+  return false;
+}
+
+bool TrashAfterNumbering(MessageFlags& flags) {
+  bool numbered = !flags.trash;
+  flags.trash = true;
+  return numbered;
+}
+
+}  // namespace velt
