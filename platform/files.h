@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -147,6 +148,18 @@ class FileSystem {
   // The host path that `dosName` maps to (for handing names to a shell).
   // Components that do not exist yet are kept as written.
   virtual Status HostPath(const std::string& dosName, std::string* out) = 0;
+
+  // Called the first time a name needs a drive letter's DOSDRIVE_x variable
+  // that is not set, once per letter for the life of the file system, with
+  // the letter (upper case) and the name; every operation counts, existence
+  // tests and shell names included. The name is still reported missing
+  // (kPathNotFound), but without a `detail` of its own: the handler is the
+  // one that tells the operator which variable to set (UnmappedDriveText).
+  // An empty handler stops the calls. File systems without drive letters
+  // never call it.
+  using UnmappedDriveHandler =
+      std::function<void(char driveLetter, const std::string& dosName)>;
+  virtual void OnUnmappedDrive(UnmappedDriveHandler handler) {}
 };
 
 }  // namespace platform

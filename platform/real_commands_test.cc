@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/fakes/test_util.h"
+#include "platform/stop_signals.h"
 
 namespace platform {
 namespace {
@@ -32,6 +33,24 @@ TEST(ShellQuote, SurvivesTheShell) {
   EXPECT_EQ(
       runner.Run("printf %s " + ShellQuote(weird) + " >" + ShellQuote(out)), 0);
   EXPECT_EQ(ReadFile(out), weird);
+}
+
+// In a child process of its own (the stop flag stays set): a stop signal
+// that arrives while a command runs leaves the wait for it whole.
+void CommandSignallingItsCaller(const std::string& done) {
+  CatchStopSignals();
+  RealCommandRunner runner("");
+  int status = runner.Run("kill -TERM $PPID; sleep 0.2; echo done >" +
+                          ShellQuote(done) + "; exit 4");
+  if (status != 4) _exit(1);
+  if (ReadFile(done) != "done\n") _exit(2);
+  _exit(StopRequested() ? 0 : 3);
+}
+
+TEST(RealCommandRunner, StopSignalDoesNotCutTheWaitShort) {
+  TempDir tmp;
+  EXPECT_EXIT(CommandSignallingItsCaller(tmp / "done"),
+              ::testing::ExitedWithCode(0), "");
 }
 
 TEST(RealCommandRunner, ExitStatus) {

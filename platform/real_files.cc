@@ -231,6 +231,8 @@ Status RealFileSystem::Map(const std::string& dosName, NameUse use,
   if (s.code == kPathNotFound && unmappedDrive_) {
     if (std::optional<char> letter = UnmappedDriveLetter(dosName, env_)) {
       unsigned bit = 1u << (*letter - 'A');
+      // Told once through the handler, so the status says it no more.
+      s.detail.clear();
       if (!(drivesReported_ & bit)) {
         drivesReported_ |= bit;
         unmappedDrive_(*letter, dosName);

@@ -25,15 +25,7 @@ class RealFileSystem : public FileSystem {
   explicit RealFileSystem(const Environment& env, std::string baseDir = {})
       : env_(env), baseDir_(std::move(baseDir)) {}
 
-  // Called the first time a name needs a drive letter's DOSDRIVE_x variable
-  // that is not set, once per letter for the life of this object, with the
-  // letter (upper case) and the name; every operation counts, existence
-  // tests and shell names included. The name is still reported missing
-  // (kPathNotFound) as before; the handler only lets the program tell the
-  // operator which variable to set (UnmappedDriveText).
-  using UnmappedDriveHandler =
-      std::function<void(char driveLetter, const std::string& dosName)>;
-  void OnUnmappedDrive(UnmappedDriveHandler handler);
+  void OnUnmappedDrive(UnmappedDriveHandler handler) override;
 
   Status Open(const std::string& dosName, Access access, bool create,
               std::unique_ptr<File>* out) override;

@@ -396,6 +396,10 @@ Status FakeFileSystem::KindOf(const std::string& dosName, FileKind* kind) {
   return s;
 }
 
+void FakeFileSystem::OnUnmappedDrive(UnmappedDriveHandler handler) {
+  if (!memory_) real_.OnUnmappedDrive(std::move(handler));
+}
+
 Status FakeFileSystem::HostPath(const std::string& dosName, std::string* out) {
   Status s = Inject(FileOp::kHostPath, dosName);
   if (s.ok()) s = real_.HostPath(dosName, out);

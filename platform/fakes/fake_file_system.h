@@ -161,6 +161,8 @@ class FakeFileSystem : public FileSystem {
   Status ModifiedTime(const std::string& dosName, uint32_t* t) override;
   Status KindOf(const std::string& dosName, FileKind* kind) override;
   Status HostPath(const std::string& dosName, std::string* out) override;
+  // Forwarded (the files in memory have no drive letters).
+  void OnUnmappedDrive(UnmappedDriveHandler handler) override;
 
   // Used by the files this hands out.
   Status Inject(FileOp op, const std::string& name);

@@ -7,6 +7,7 @@
 #include "common/template_format.h"
 #include "processor/core/colours.h"
 #include "processor/core/core.h"
+#include "processor/core/drive_notices.h"
 #include "processor/core/error_log.h"
 #include "processor/core/run_end.h"
 #include "processor/core/second_wait.h"
@@ -66,6 +67,8 @@ void ErrorTrap::ShowErrorAndExit(const platform::Status& status) {
 TrapAction ErrorTrap::HandleFailure(const platform::Status& status,
                                     int attempt) {
   if (inFatalExit_) UnrecoverableExit(status.code);
+  // A name on a drive without its variable: say so before anything else.
+  TellDriveNotices(core_);
   lockRetried = 0;
   switch (status.code) {
     case platform::kPathNotFound:

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "processor/core/colours.h"
 #include "processor/core/error_log.h"
 #include "processor/core/run_end.h"
 #include "processor/core/shared_file.h"
@@ -137,6 +138,36 @@ TEST(ErrorTrap, MissingPathIsBoundedOutsideExistenceTests) {
   std::string log = t.ReadFile("ERROR.LOG");
   EXPECT_NE(log.find("Drive C: is not mapped"), std::string::npos) << log;
   EXPECT_NE(log.find("Error Code 76"), std::string::npos) << log;
+}
+
+TEST(ErrorTrap, UnsetDriveVariableIsToldOnceWhateverNeedsIt) {
+  testing::TestHost t;  // no DOSDRIVE_C
+  Core& core = t.core();
+  core.console.Locate(7, 1);
+  core.console.Color(kLightGreen);
+  core.console.Print("Reading MYHUB HOST Configuration  ");
+  EXPECT_FALSE(FileExists(core, "C:\\PCB\\MAIN\\MSGS"));
+  // On a line of its own, in yellow; the colour in force comes back.
+  EXPECT_EQ(t.screen.TextAt(8, 1, 57),
+            "DOSDRIVE_C is not set: C:\\PCB\\MAIN\\MSGS cannot be reached");
+  EXPECT_EQ(t.screen.CellAt(8, 1).attr, 0x0E);
+  EXPECT_EQ(core.console.foreground(), kLightGreen);
+  EXPECT_FALSE(FileExists(core, "c:\\PCB\\OTHER\\MSGS"));
+  // A name that is opened, not tested: the run ends, the drive not told
+  // again.
+  EXPECT_THROW(
+      SharedFile::Open(core, "C:\\PCB\\CNAMES", platform::Access::kRead, false),
+      RunEnd);
+  std::string log = t.ReadFile("ERROR.LOG");
+  std::string told = "DOSDRIVE_C is not set";
+  size_t first = log.find(told);
+  ASSERT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.find(told, first + 1), std::string::npos) << log;
+  EXPECT_EQ(log.find("is not mapped"), std::string::npos) << log;
+  EXPECT_NE(log.find("Error Code 76"), std::string::npos) << log;
+  std::string history = t.screen.History();
+  EXPECT_EQ(history.find(told, history.find(told) + 1), std::string::npos)
+      << history;
 }
 
 TEST(FileExists, AbsentSilentlyInMissingDirectoryAndEmptyFileDeleted) {

@@ -26,6 +26,12 @@ void PrintCentred(Console& c, int row, std::string_view text) {
 
 }  // namespace
 
+std::string BannerTitle() {
+  return std::string(kExeName) +
+         "               PCBoard 14.x QWK Packet Interface               " +
+         std::string(kVersion);
+}
+
 void ShowBanner(Console& c) {
   c.Colors(kLightGrey, kBlack);
   c.Clear();
@@ -39,12 +45,8 @@ void ShowBanner(Console& c) {
   c.Locate(5, 1);
   c.Print(std::string(1, kBottomLeft) + std::string(78, kHorizontal) +
           kBottomRight);
-  std::string title = std::string(kExeName) +
-                      "               PCBoard 14.x QWK Packet Interface"
-                      "               " +
-                      std::string(kVersion);
   c.Color(kBrightWhite);
-  PrintCentred(c, 2, title);
+  PrintCentred(c, 2, BannerTitle());
   c.Color(kYellow);
   PrintCentred(c, 3, "\xF4" + std::string(kBannerLine3) + "\xF4");
   PrintCentred(c, 4, "\xF5" + std::string(kBannerLine4) + "\xF5");

@@ -1,10 +1,15 @@
 // The banner box and the frame of the scrolling message window.
 #pragma once
 
+#include <string>
+
 namespace velt {
 
 class Console;
 struct Core;
+
+// The banner's title line: exeName, the interface's name and version.
+std::string BannerTitle();
 
 // Rows 1-5: the red banner box with the title line and two yellow lines.
 void ShowBanner(Console& console);

@@ -5,8 +5,11 @@
 #include "common/fields.h"
 #include "common/numbers.h"
 #include "conftable/conference_entry.h"
+#include "platform/environment.h"
 #include "processor/core/colours.h"
+#include "processor/core/drive_notices.h"
 #include "processor/core/error_log.h"
+#include "processor/core/identity.h"
 #include "processor/core/run_end.h"
 #include "processor/core/screen_layout.h"
 #include "processor/core/shared_file.h"
@@ -29,7 +32,44 @@ std::string NextWord(std::string& rest) {
   return word;
 }
 
+// The usage screen's lines, in green, and its release line.
+constexpr std::string_view kUsageLines[] = {
+    " VELT EXPORT HOSTID [ONLY CONF#]",
+    " VELT IMPORT HOSTID [ONLY CONF#]|[SKIPTO CONF#]",
+    " VELT TOP    HOSTID [ALL|CONF#]",
+    " VELT SET    HOSTID CONF# [-]MSG#",
+};
+constexpr std::string_view kReleasedLine = "  [Released Jan 26 1993]";
+
 }  // namespace
+
+bool AnswerHelpOrVersion(platform::Streams& out, std::string_view commandTail) {
+  std::string rest = common::Upper(commandTail);
+  bool first = true;
+  for (;;) {
+    size_t start = rest.find_first_not_of(' ');
+    if (start == std::string::npos) return false;
+    size_t end = rest.find(' ', start);
+    std::string word = rest.substr(start, end - start);
+    rest = end == std::string::npos ? std::string() : rest.substr(end);
+    bool help = word == "--HELP" ||
+                (first && (word == "-H" || word == "HELP" || word == "/?" ||
+                           word == "-?" || word == "?"));
+    if (help) {
+      std::string text = BannerTitle() + "\n\n";
+      for (std::string_view line : kUsageLines)
+        text += std::string(line) + "\n";
+      text += "\n" + std::string(kReleasedLine) + "\n";
+      out.Out(text);
+      return true;
+    }
+    if (word == "--VERSION") {
+      out.Out(std::string(kProgName) + " " + std::string(kVersion) + "\n");
+      return true;
+    }
+    first = false;
+  }
+}
 
 void ProbeScreenRows(Run& run) {
   for (int rows : {25, 43, 50}) {
@@ -158,13 +198,10 @@ void ShowUsage(Run& run) {
   c.Window(1, 25);
   c.Locate(7, 1);
   c.Color(kGreen);
-  c.PrintLine(" VELT EXPORT HOSTID [ONLY CONF#]");
-  c.PrintLine(" VELT IMPORT HOSTID [ONLY CONF#]|[SKIPTO CONF#]");
-  c.PrintLine(" VELT TOP    HOSTID [ALL|CONF#]");
-  c.PrintLine(" VELT SET    HOSTID CONF# [-]MSG#");
+  for (std::string_view line : kUsageLines) c.PrintLine(line);
   c.PrintLine();
   c.Colors(kLightRed, kBlack);
-  c.PrintLine("  [Released Jan 26 1993]");
+  c.PrintLine(kReleasedLine);
   throw RunEnd{0};
 }
 
@@ -179,6 +216,8 @@ void ShowMissingTable(Run& run) {
   c.Locate(10, 11);
   c.Print("See MKDOOR.EXE, MKBOARD.EXE, and DOCs for more information");
   c.Colors(kLightGrey, kBlack);
+  // A table named on a drive without its variable: say which one to set.
+  TellDriveNotices(run.core);
   throw RunEnd{0};
 }
 
