@@ -61,8 +61,9 @@ class Hub {
   bool ReadReply(Board& b, size_t n) {
     std::string bytes;
     platform::Status st = ReadWholeFile(host_.files, b.reply, &bytes);
+    // An empty file is no packet, as velt's existence test has it.
     if (st.code == platform::kFileNotFound ||
-        st.code == platform::kPathNotFound) {
+        st.code == platform::kPathNotFound || (st.ok() && bytes.empty())) {
       Say(Shown(b.reply) + ": none; the board sent nothing\n");
       return true;
     }
