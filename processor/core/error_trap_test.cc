@@ -62,8 +62,9 @@ TEST(ErrorTrap, WriteToAFullDiskEndsTheRunWithDiskFull) {
   t.files().FailAlways(platform::FileOp::kWrite, "MYHUB.MSG",
                        platform::kDiskFull);
   EXPECT_THROW(work->Append("block"), RunEnd);
+  // With no activity in progress the message names the file instead.
   EXPECT_EQ(t.ReadFile("ERROR.LOG"),
-            "<01-26-1993 10:30>  Error Code 61   DISK FULL \r\n");
+            "<01-26-1993 10:30>  Error Code 61  MYHUB.MSG DISK FULL \r\n");
 }
 
 TEST(ErrorTrap, EscDuringRetriesEndsWithTheFatalMessage) {
