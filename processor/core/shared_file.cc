@@ -126,7 +126,8 @@ void DeleteFile(Core& core, const std::string& name) {
 }
 
 void RenameFile(Core& core, const std::string& from, const std::string& to) {
-  Trapped(core, from, [&] { return core.host.files.Rename(from, to); });
+  Trapped(core, from + " to " + to,
+          [&] { return core.host.files.Rename(from, to); });
 }
 
 std::string ReadWholeFile(Core& core, const std::string& name) {

@@ -32,7 +32,8 @@ bool MoveOldStyleAside(Core& core, HostFiles& files,
   core.console.Print("  Reading old style pointer file");
   core.console.ShowInfo(files.pointerFileName);
   core.console.PrintLine();
-  if (FileExists(core, conversionName)) DeleteFile(core, conversionName);
+  // An older one goes, a link to one too (never what it points at).
+  DeleteFile(core, conversionName);
   RenameFile(core, files.pointerFileName, conversionName);
   return true;
 }
