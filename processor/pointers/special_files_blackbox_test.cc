@@ -63,10 +63,20 @@ char KindFor(Make what) {
   return what == Make::kNullDevice ? 'c' : what == Make::kFifo ? 'p' : 'l';
 }
 
+// The names of the cases: mknod NULLDEV c 1 3, mkfifo PIPE, ln -s GHOST
+// TLINK.
+std::string NameFor(Make what) {
+  return what == Make::kNullDevice ? "NULLDEV"
+         : what == Make::kFifo     ? "PIPE"
+                                   : "TLINK";
+}
+
 // The places a special name meets an existence test, for one kind: the
-// conference table (VELTCONF=NAME), the node status file (NETUSER=NAME)
-// and a message base. False when the kind cannot be made here.
+// conference table (VELTCONF=NULLDEV), the node status file
+// (NETUSER=NULLDEV) and a message base. False when the kind cannot be made
+// here.
 bool SpecialNamesStay(Make what) {
+  const std::string name = NameFor(what);
   struct Place {
     std::map<std::string, std::string> env;
     std::string extraConfig;
@@ -74,15 +84,15 @@ bool SpecialNamesStay(Make what) {
     std::string said;  // on the screen or in ERROR.LOG
     bool pointersMade;
   } places[] = {
-      {{{"VELTCONF", "NAME"}},
+      {{{"VELTCONF", name}},
        "",
-       "NAME",
+       name,
        "WARNING!  Could not find .\\VELTCONF file",
        false},
       {{},
-       "NETUSER=NAME\r\n",
-       "NAME",
-       "  Invalid NETUSER= in config file - NAME",
+       "NETUSER=" + name + "\r\n",
+       name,
+       "  Invalid NETUSER= in config file - " + name,
        true},
       {{}, "", "MSGS/C2", "MessageBase Missing: MSGS\\C2", true},
   };
