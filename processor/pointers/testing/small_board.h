@@ -28,6 +28,13 @@ struct BoardConf {
 void WriteBoard(const std::string& dir, const std::vector<BoardConf>& confs);
 void WriteBoard(TestHost& t, const std::vector<BoardConf>& confs);
 
+// The board of the black-box tests: conferences 0 (messages 1-10) and 2
+// (100-250) are exchanged with MYHUB, conference 1 (5-30) is local.
+const std::vector<BoardConf>& HubBoard();
+// Writes HubBoard() in `dir` (a host path ending in "/") with MYHUB.CFG,
+// whose own lines `extraConfig` follows.
+void WriteHubBoard(const std::string& dir, const std::string& extraConfig = "");
+
 // What OpenHostState works on.
 struct HostPieces {
   explicit HostPieces(Core& c) : core(c), files(c) {}
