@@ -123,6 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         Reader{"pointer_file", [](Bytes b) { fuzz::PointerFile(b); }},
         Reader{"message_base", [](Bytes b) { fuzz::MessageBase(b); }},
         Reader{"lifetime_counter", [](Bytes b) { fuzz::LifetimeCounter(b); }},
+        Reader{"node_status", [](Bytes b) { fuzz::NodeStatusFile(b); }},
         Reader{"dos_name", fuzz::DosName},
         Reader{"text_split", fuzz::SplitStep},
         Reader{"text_tags", fuzz::TagStep},
