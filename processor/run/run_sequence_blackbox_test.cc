@@ -22,14 +22,8 @@ using blackbox::ProgramResult;
 using blackbox::RunProgram;
 using blackbox::TempDir;
 using platform::ShellQuote;
-using testing::BoardConf;
 using testing::PtrRecord;
 
-const std::vector<BoardConf> kBoard = {
-    {"Main Board", 10, 1, true},
-    {"Local Chat", 30, 5, false},
-    {"Echo Talk", 250, 100, true},
-};
 // The window's side, as the transcript shows it.
 const std::string kSide = "\xE2\x94\x82";
 
@@ -40,7 +34,7 @@ class RunSequenceBlackBox : public ::testing::Test {
                           ">/dev/null"),
               0)
         << "zip and unzip are needed: apt-get install zip unzip";
-    testing::WriteBoard(dir.path() + "/", kBoard);
+    testing::WriteBoard(dir.path() + "/", testing::SmallBoard());
     dir.Write("MYHUB.PTR", PtrRecord("Main Boa", "5", "0", "0", "0") +
                                PtrRecord("Local Ch", "-2") +
                                PtrRecord("Echo Tal", "120", "0", "0", "0"));
