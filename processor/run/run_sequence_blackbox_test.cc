@@ -129,6 +129,52 @@ TEST_F(RunSequenceBlackBox, NothingToSendRunsNoArchiver) {
   EXPECT_TRUE(dir.Exists("MYHUB.RPT"));
 }
 
+TEST_F(RunSequenceBlackBox, OnlyAndNetNewsOutsideTheirRanges) {
+  // Thirteen conferences, 0, 2 and 12 exchanged: maxLocal is 12.
+  std::vector<testing::BoardConf> board;
+  for (int n = 0; n < 13; ++n)
+    board.push_back({"Conf " + std::to_string(n), 10, 1, true});
+  testing::WriteBoard(dir.path() + "/", board);
+  dir.Write("MYHUB.PTR", "");
+  Config({"CONVERT=12", "NETNEWS=13"});
+  // The panel names each conference the loop exports.
+  auto panel = [](int n) {
+    std::string num = std::to_string(n);
+    return "Conf" + std::string(5 - num.size(), ' ') + num + " Conf " + num +
+           " ";
+  };
+  ProgramResult r = Velt({"EXPORT", "MYHUB", "ONLY", "99"});
+  EXPECT_EQ(r.out.find("Processing ONLY local"), std::string::npos);
+  EXPECT_EQ(r.out.find("Bad NETNEWS"), std::string::npos);
+  for (int n : {0, 2, 12})
+    EXPECT_NE(r.out.find(panel(n)), std::string::npos) << n << "\n" << r.out;
+
+  r = Velt({"EXPORT", "MYHUB", "ONLY", "12"});
+  EXPECT_NE(r.out.find("Processing ONLY local 12  (Conf 12     )\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find(panel(12)), std::string::npos);
+  EXPECT_EQ(r.out.find(panel(2)), std::string::npos);
+}
+
+TEST_F(RunSequenceBlackBox, NoExchangedConferenceWithTopAsWithExport) {
+  dir.Write("MYHUB.CFG", "SYSOP=THE SYSOP\r\nHOSTSYSOP=HUB SYSOP\r\n");
+  for (const char* command : {"TOP", "EXPORT"}) {
+    ProgramResult r = Velt({command, "MYHUB"});
+    EXPECT_NE(r.out.find("NO Echo Conferences in .CFG!\n"), std::string::npos)
+        << command << "\n"
+        << r.out;
+    EXPECT_EQ(r.out.find("Second Pause"), std::string::npos) << command;
+  }
+  // Logged once for each run.
+  const std::string log = ErrorLog();
+  size_t first = log.find(">  NO Echo Conferences in .CFG! \r\n");
+  ASSERT_NE(first, std::string::npos) << log;
+  EXPECT_NE(log.find(">  NO Echo Conferences in .CFG! \r\n", first + 1),
+            std::string::npos)
+      << log;
+}
+
 TEST_F(RunSequenceBlackBox, OverwriteWithReplyProcessO) {
   Config({"REPLY_PROCESS=O"});
   dir.Write("MYHUB.REP", "an old reply packet");
