@@ -164,8 +164,11 @@ TEST(SpecialFiles, DamagedPointerRecordIsResetAndTheOthersKept) {
   dir.Write("MYHUB.PTR", main + local + echo);
 
   ProgramResult r = Velt(dir, {"SET", "MYHUB", "2", "-10"});
+  // Reset as a new record ("-2", counters "-1"), then moved by the pointer
+  // check that SET runs before it ends to the base's lowest message, with
+  // its counters turned into "0".
   EXPECT_EQ(dir.Read("MYHUB.PTR"),
-            PtrRecord("Main Boa", "-2") + local +
+            PtrRecord("Main Boa", "1", "0", "0", "0") + local +
                 PtrRecord("Echo Tal", "240", "40", "50", "6"));
   EXPECT_FALSE(Has(r.out, "old style")) << r.out;
   EXPECT_FALSE(dir.Exists("VELT_PTR.$$$"));

@@ -22,16 +22,17 @@ struct BoardConf {
   bool hasBase = true;
 };
 
+// Conferences 0 "Main Board" (messages 1-10) and 2 "Echo Talk" (100-250)
+// are exchanged with the host; 1 "Local Chat" (5-30) is not.
+const std::vector<BoardConf>& SmallBoard();
+
 // Writes VELTCONF and MSGS\Cn (+ .ndx, 1000 entries) for every conference
 // n, in the directory `dir` (a host path ending in "/") or the test
 // directory.
 void WriteBoard(const std::string& dir, const std::vector<BoardConf>& confs);
 void WriteBoard(TestHost& t, const std::vector<BoardConf>& confs);
 
-// The board of the black-box tests: conferences 0 (messages 1-10) and 2
-// (100-250) are exchanged with MYHUB, conference 1 (5-30) is local.
-const std::vector<BoardConf>& HubBoard();
-// Writes HubBoard() in `dir` (a host path ending in "/") with MYHUB.CFG,
+// Writes SmallBoard() in `dir` (a host path ending in "/") with MYHUB.CFG,
 // whose own lines `extraConfig` follows.
 void WriteHubBoard(const std::string& dir, const std::string& extraConfig = "");
 
