@@ -37,13 +37,16 @@ demo: deps
 	@scripts/demo.sh
 
 # The benchmarks of bench/ (Google Benchmark, installed when missing), each
-# run briefly; not part of `make test`. bench/README.md says what they show.
+# run briefly, then the whole runs of velt against their floor, whose table
+# comes last; not part of `make test`. bench/README.md says what they show.
+# BENCH_SIZES and BENCH_SLOW_SIZES choose the boards of the whole runs.
 BENCH_MIN_TIME ?= 0.05
 bench:
 	@scripts/ensure-deps.sh bench
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) -j$(JOBS) --target velt_bench
+	cmake --build $(BUILD) -j$(JOBS) --target velt_bench velt_runbench
 	$(BUILD)/bench/velt_bench --benchmark_min_time=$(BENCH_MIN_TIME)
+	$(BUILD)/bench/velt_runbench
 
 # Every reader's fuzz target (clang's libFuzzer with ASan and UBSan) for
 # FUZZ_SECONDS each; not part of `make test`.

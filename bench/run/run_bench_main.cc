@@ -1,0 +1,375 @@
+// Whole runs of the built velt against their floor: IMPORT in FAST mode,
+// IMPORT in SLOW mode (a node status file shows another busy node) and
+// EXPORT, on boards of 1,000, 10,000 and 100,000 messages, each run on a
+// fresh copy of its board, timed from fork to end with its peak memory,
+// and checked afterwards (every message stored or sent, byte for byte).
+// Beside each, velt_floor makes only the file operations the run must make
+// for the same messages. The table gives the ratio run/floor and the cost
+// per message, counted above a board of one message per conference so
+// that start-up, the pause and the logs do not weigh on it.
+//
+//   velt_runbench [--sizes 1000,10000,100000] [--slow-sizes 1000,10000]
+//                 [--dir DIR] [--keep]
+//
+// BENCH_SIZES and BENCH_SLOW_SIZES set the sizes too. Boards are made
+// under DIR (default: $TMPDIR or /tmp): the disk they are on is the disk
+// SLOW mode commits to.
+#include <fcntl.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/run/board_files.h"
+#include "bench/run/board_messages.h"
+#include "bench/run/child_process.h"
+#include "bench/run/run_check.h"
+
+namespace velt::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Options {
+  std::vector<int> sizes = {1000, 10000, 100000};
+  // SLOW commits three times a message: on a disk that takes some
+  // milliseconds each, so the largest board is left out unless asked for.
+  std::vector<int> slowSizes = {1000, 10000};
+  std::string dir;
+  bool keep = false;
+};
+
+// A board of one message per conference: its run is the fixed cost that
+// the per-message figures are counted above.
+constexpr int kBaseline = kConferences;
+
+// Runs are repeated until they have taken this long together (at least
+// kMinRepeats, at most kMaxRepeats times); the fastest counts. SLOW runs,
+// which are long and dominated by the disk, are made once.
+constexpr double kRepeatSeconds = 1.5;
+constexpr int kMinRepeats = 3;
+constexpr int kMaxRepeats = 15;
+
+std::vector<int> SizeList(const std::string& text) {
+  std::vector<int> sizes;
+  std::stringstream s(text);
+  for (std::string item; std::getline(s, item, ',');)
+    if (int n = std::atoi(item.c_str()); n > 0) sizes.push_back(n);
+  return sizes;
+}
+
+Options ReadOptions(int argc, char** argv) {
+  Options o;
+  if (const char* e = std::getenv("BENCH_SIZES"); e && *e)
+    o.sizes = SizeList(e);
+  if (const char* e = std::getenv("BENCH_SLOW_SIZES"); e)
+    o.slowSizes = SizeList(e);
+  const char* tmp = std::getenv("TMPDIR");
+  o.dir = tmp && *tmp ? tmp : "/tmp";
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    std::string next = i + 1 < argc ? argv[i + 1] : "";
+    if (a == "--sizes") {
+      o.sizes = SizeList(next);
+      ++i;
+    } else if (a == "--slow-sizes") {
+      o.slowSizes = SizeList(next);
+      ++i;
+    } else if (a == "--dir") {
+      o.dir = next;
+      ++i;
+    } else if (a == "--keep") {
+      o.keep = true;
+    } else {
+      std::fprintf(stderr,
+                   "usage: velt_runbench [--sizes N,N,..] [--slow-sizes N,..] "
+                   "[--dir DIR] [--keep]\n");
+      std::exit(1);
+    }
+  }
+  return o;
+}
+
+// A copy of the board whose files are on the disk before the run starts,
+// so that no write-back of the copy falls into the time measured.
+void CopyBoard(const fs::path& from, const fs::path& to) {
+  fs::remove_all(to);
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(from)) {
+    fs::path target = to / fs::relative(e.path(), from);
+    if (e.is_directory()) {
+      fs::create_directories(target);
+      continue;
+    }
+    fs::create_directories(target.parent_path());
+    fs::copy_file(e.path(), target);
+    int fd = open(target.c_str(), O_RDONLY);
+    if (fd >= 0) {
+      fdatasync(fd);
+      close(fd);
+    }
+  }
+  int fd = open(to.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
+}
+
+struct Measure {
+  double seconds = 0;  // the fastest run
+  long peakKb = 0;     // the largest peak of any run
+  int runs = 0;
+  std::string failure;  // the first check that failed
+};
+
+struct Row {
+  RunKind kind;
+  int messages;
+  Measure velt, floor;
+};
+
+class Bench {
+ public:
+  explicit Bench(Options o) : o_(std::move(o)) {
+    std::string pattern = (fs::path(o_.dir) / "velt-runbench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      std::perror(pattern.c_str());
+      std::exit(1);
+    }
+    work_ = pattern;
+  }
+  ~Bench() {
+    std::error_code ec;
+    if (!o_.keep) fs::remove_all(work_, ec);
+  }
+
+  void RunAll() {
+    PrintMachine();
+    for (RunKind kind :
+         {RunKind::kImportFast, RunKind::kImportSlow, RunKind::kExport}) {
+      std::vector<int> sizes =
+          kind == RunKind::kImportSlow ? o_.slowSizes : o_.sizes;
+      if (sizes.empty()) continue;
+      sizes.insert(sizes.begin(), kBaseline);
+      for (int n : sizes) rows_.push_back(Measured(kind, n));
+    }
+    PrintTable();
+    PrintTargets();
+  }
+
+  bool AllChecked() const {
+    for (const Row& r : rows_)
+      if (!r.velt.failure.empty() || !r.floor.failure.empty()) return false;
+    return true;
+  }
+
+ private:
+  Row Measured(RunKind kind, int n) {
+    std::fprintf(stderr, "%s %d messages ...\n", RunName(kind), n);
+    std::vector<BoardMessage> messages =
+        MakeMessages(n, kind != RunKind::kExport);
+    fs::path board = work_ / "board";
+    fs::remove_all(board);
+    fs::create_directories(board);
+    WriteBoard(board, kind, messages);
+    std::vector<ExpectedFile> expected = ExpectedFiles(kind, messages);
+
+    Row row{kind, n, {}, {}};
+    bool slow = kind == RunKind::kImportSlow;
+    double spent = 0;
+    for (int r = 0; r < kMaxRepeats; ++r) {
+      Once(kind, board, messages, expected, true, &row.velt);
+      Once(kind, board, messages, expected, false, &row.floor);
+      spent += row.velt.seconds;
+      if (slow || (r + 1 >= kMinRepeats && spent >= kRepeatSeconds)) break;
+    }
+    fs::remove_all(board);
+    return row;
+  }
+
+  void Once(RunKind kind, const fs::path& board,
+            const std::vector<BoardMessage>& messages,
+            const std::vector<ExpectedFile>& expected, bool velt, Measure* m) {
+    fs::path run = work_ / "run";
+    CopyBoard(board, run);
+    std::string out = (work_ / (velt ? "velt.out" : "floor.out")).string();
+    std::string err = (work_ / (velt ? "velt.err" : "floor.err")).string();
+    ChildRun c;
+    if (velt) {
+      std::map<std::string, std::string> env = {
+          {"PATH", "/usr/bin:/bin"},
+          {"HOME", run.string()},
+          {"LD_PRELOAD", VELT_FAST_CLOCK}};
+      c = RunChild(VELT_PROGRAM,
+                   {kind == RunKind::kExport ? "EXPORT" : "IMPORT",
+                    std::string(kHostId)},
+                   run, env, out, err);
+    } else {
+      const char* mode = kind == RunKind::kExport       ? "EXPORT"
+                         : kind == RunKind::kImportSlow ? "IMPORT-SLOW"
+                                                        : "IMPORT";
+      c = RunChild(VELT_FLOOR_PROGRAM, {mode, run.string()}, run,
+                   {{"PATH", "/usr/bin:/bin"}}, out, err);
+    }
+    std::string failure =
+        c.ended
+            ? CheckRun(run, kind, messages, expected, velt)
+            : "exit status " + std::to_string(c.status) + " (see " + err + ")";
+    if (!failure.empty() && m->failure.empty())
+      m->failure = (velt ? "velt: " : "floor: ") + failure;
+    if (m->runs == 0 || c.seconds < m->seconds) m->seconds = c.seconds;
+    m->peakKb = std::max(m->peakKb, c.peakKb);
+    ++m->runs;
+  }
+
+  void PrintMachine() const {
+    std::string cpu = "unknown CPU";
+    std::ifstream info("/proc/cpuinfo");
+    for (std::string line; std::getline(info, line);)
+      if (line.starts_with("model name")) {
+        cpu = line.substr(line.find(':') + 2);
+        break;
+      }
+    struct utsname u {};
+    uname(&u);
+    std::printf("Whole runs of velt against their floor\n");
+    std::printf("machine: %s, %ld processors (nproc), %s %s\n", cpu.c_str(),
+                sysconf(_SC_NPROCESSORS_ONLN), u.sysname, u.release);
+    std::printf("boards under %s\n\n", o_.dir.c_str());
+  }
+
+  const Row* Find(RunKind kind, int n) const {
+    for (const Row& r : rows_)
+      if (r.kind == kind && r.messages == n) return &r;
+    return nullptr;
+  }
+
+  // Microseconds per message above the baseline board; negative when
+  // there is no baseline.
+  double PerMessage(const Row& r, bool velt) const {
+    const Row* b = Find(r.kind, kBaseline);
+    if (!b || r.messages == kBaseline) return -1;
+    const Measure& m = velt ? r.velt : r.floor;
+    const Measure& mb = velt ? b->velt : b->floor;
+    return (m.seconds - mb.seconds) * 1e6 / (r.messages - kBaseline);
+  }
+
+  static std::string Grouped(int n) {
+    std::string digits = std::to_string(n), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+      if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+      out += digits[i];
+    }
+    return out;
+  }
+
+  void PrintTable() const {
+    std::printf("%-12s %9s %9s %9s %7s %9s %9s %8s %5s  %s\n", "run",
+                "messages", "velt s", "floor s", "ratio", "velt", "floor",
+                "peak", "runs", "checked");
+    std::printf("%-12s %9s %9s %9s %7s %9s %9s %8s %5s\n", "", "", "", "", "",
+                "us/msg", "us/msg", "MB", "");
+    for (const Row& r : rows_) {
+      double pv = PerMessage(r, true), pf = PerMessage(r, false);
+      char pvText[32] = "-", pfText[32] = "-";
+      if (pv >= 0 || r.messages != kBaseline) {
+        std::snprintf(pvText, sizeof pvText, "%.2f", pv);
+        std::snprintf(pfText, sizeof pfText, "%.2f", pf);
+      }
+      std::string checked = r.velt.failure.empty() && r.floor.failure.empty()
+                                ? "ok"
+                                : r.velt.failure + " " + r.floor.failure;
+      std::printf("%-12s %9s %9.3f %9.3f %7.2f %9s %9s %8.1f %5d  %s\n",
+                  RunName(r.kind), Grouped(r.messages).c_str(), r.velt.seconds,
+                  r.floor.seconds, r.velt.seconds / r.floor.seconds, pvText,
+                  pfText, r.velt.peakKb / 1024.0, r.velt.runs, checked.c_str());
+    }
+    std::printf(
+        "\nvelt s, floor s: the fastest run; ratio: velt / floor; us/msg: "
+        "microseconds per\nmessage above the board of %d messages (one per "
+        "conference); peak: velt's\nlargest resident set.\n",
+        kBaseline);
+  }
+
+  void Target(const std::string& what, bool holds, const std::string& figure) {
+    std::printf("  %-62s %-22s %s\n", what.c_str(), figure.c_str(),
+                holds ? "holds" : "MISSED");
+  }
+
+  void PrintTargets() {
+    std::printf("\nTargets:\n");
+    int largest = *std::max_element(o_.sizes.begin(), o_.sizes.end());
+    int smallest = *std::min_element(o_.sizes.begin(), o_.sizes.end());
+    char text[64];
+    for (RunKind kind : {RunKind::kImportFast, RunKind::kExport}) {
+      const Row* big = Find(kind, largest);
+      const Row* small = Find(kind, smallest);
+      if (!big || !small) continue;
+      double ratio = big->velt.seconds / big->floor.seconds;
+      std::snprintf(text, sizeof text, "%.2f", ratio);
+      Target(std::string(RunName(kind)) + " of " + Grouped(largest) +
+                 ": within 1.5x of its floor",
+             ratio <= 1.5, text);
+      if (largest == smallest) continue;
+      double a = PerMessage(*small, true), b = PerMessage(*big, true);
+      std::snprintf(text, sizeof text, "%.2f vs %.2f us (%+.0f%%)", b, a,
+                    (b / a - 1) * 100);
+      Target(std::string(RunName(kind)) + ": per message at " +
+                 Grouped(largest) + " within 20% of " + Grouped(smallest),
+             std::fabs(b / a - 1) <= 0.2, text);
+    }
+    double worst = 0;
+    for (const Row& r : rows_)
+      if (r.kind == RunKind::kImportSlow && r.messages != kBaseline)
+        worst = std::max(worst, r.velt.seconds / r.floor.seconds);
+    if (worst > 0) {
+      std::snprintf(text, sizeof text, "%.2f at worst", worst);
+      Target("IMPORT SLOW: within 1.2x of its commit floor at every size",
+             worst <= 1.2, text);
+    }
+    long most = 0, least = 0;
+    bool independent = true;
+    for (RunKind kind :
+         {RunKind::kImportFast, RunKind::kImportSlow, RunKind::kExport}) {
+      long lo = 0, hi = 0;
+      for (const Row& r : rows_) {
+        if (r.kind != kind) continue;
+        lo = lo == 0 ? r.velt.peakKb : std::min(lo, r.velt.peakKb);
+        hi = std::max(hi, r.velt.peakKb);
+      }
+      // A megabyte or a tenth either way is noise of the allocator.
+      if (hi - lo > std::max(1024L, lo / 10)) independent = false;
+      most = std::max(most, hi);
+      least = least == 0 ? lo : std::min(least, lo);
+    }
+    std::snprintf(text, sizeof text, "%.1f to %.1f MB", least / 1024.0,
+                  most / 1024.0);
+    Target("peak memory under 30 MB and the same for every size",
+           independent && most < 30 * 1024, text);
+    std::printf("\nEvery run checked: %s\n",
+                AllChecked() ? "every message stored or sent, byte for byte"
+                             : "SOME CHECKS FAILED (see the table)");
+  }
+
+  Options o_;
+  fs::path work_;
+  std::vector<Row> rows_;
+};
+
+}  // namespace
+}  // namespace velt::bench
+
+int main(int argc, char** argv) {
+  velt::bench::Bench bench(velt::bench::ReadOptions(argc, argv));
+  bench.RunAll();
+  return bench.AllChecked() ? 0 : 1;
+}
