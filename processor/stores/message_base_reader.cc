@@ -13,16 +13,15 @@ constexpr int64_t kBaseWindow = 512;
 constexpr int64_t kIndexWindow = 4096;
 static_assert(kBaseWindow >= 2 * kMaxMessageRecords);
 
-// The file opened for shared reading, with its whole records; null when it
-// is missing or empty.
-std::unique_ptr<SharedFile> OpenForReading(Core& core, const std::string& name,
-                                           size_t recordSize,
-                                           int64_t* records) {
-  *records = 0;
+// The file opened for shared reading; null when it is missing or empty.
+std::unique_ptr<SharedFile> OpenForReading(Core& core,
+                                           const std::string& name) {
   if (!FileExists(core, name)) return nullptr;
-  auto file = SharedFile::Open(core, name, platform::Access::kRead, false);
-  if (file) *records = static_cast<int64_t>(file->Length() / recordSize);
-  return file;
+  return SharedFile::Open(core, name, platform::Access::kRead, false);
+}
+
+int64_t WholeRecords(SharedFile* file, size_t recordSize) {
+  return file ? static_cast<int64_t>(file->Length() / recordSize) : 0;
 }
 
 }  // namespace
@@ -31,11 +30,14 @@ MessageBaseReader::MessageBaseReader(Core& core, const std::string& path)
     : base_(kBaseRecordSize, kBaseWindow),
       index_(kIndexEntrySize, kIndexWindow) {
   std::string name = common::Trim(path);
-  int64_t records = 0;
-  baseFile_ = OpenForReading(core, name, kBaseRecordSize, &records);
-  base_.Attach(baseFile_.get(), records);
-  indexFile_ = OpenForReading(core, name + ".ndx", kIndexEntrySize, &records);
-  index_.Attach(indexFile_.get(), records);
+  baseFile_ = OpenForReading(core, name);
+  BaseRecordBytes first{};
+  if (baseFile_ && baseFile_->ReadRecord(1, first) == first.size())
+    header_ = DecodeMessageBaseHeader(first);
+  base_.Attach(baseFile_.get(), WholeRecords(baseFile_.get(), kBaseRecordSize));
+  indexFile_ = OpenForReading(core, name + ".ndx");
+  index_.Attach(indexFile_.get(),
+                WholeRecords(indexFile_.get(), kIndexEntrySize));
 }
 
 MessageBaseReader::~MessageBaseReader() = default;
@@ -45,10 +47,6 @@ void MessageBaseReader::Close() {
   index_.Attach(nullptr, 0);
   baseFile_.reset();
   indexFile_.reset();
-}
-
-MessageBaseHeader MessageBaseReader::Header() {
-  return DecodeMessageBaseHeader(Record(1));
 }
 
 IndexEntry MessageBaseReader::Entry(int64_t k) {

@@ -36,8 +36,11 @@ class MessageBaseReader {
   int64_t Blocks() const { return base_.records(); }
   int64_t IndexEntries() const { return index_.records(); }
 
-  // Record 1; Blocks() must be at least 1.
-  MessageBaseHeader Header();
+  // Record 1 as read on opening (zeros when the base has none). It is read
+  // before the base is measured: a writer adds a message's records before
+  // it counts the message in the header, so every message this header
+  // counts lies within Blocks().
+  const MessageBaseHeader& Header() const { return header_; }
 
   // Index entry k, 1 <= k <= IndexEntries() (no message outside).
   IndexEntry Entry(int64_t k);
@@ -57,6 +60,7 @@ class MessageBaseReader {
   std::unique_ptr<SharedFile> indexFile_;
   RecordWindow base_;
   RecordWindow index_;
+  MessageBaseHeader header_;
   BaseRecordBytes zeros_{};
 };
 
