@@ -228,6 +228,8 @@ TEST(ExportScan, DeletedMessagesAreSearchedPastInTheIndex) {
   EXPECT_EQ(w.replies[0].header.Subject, Name("New 204"));
   EXPECT_EQ(w.replies[1].header.Subject, Name("New 205"));
   EXPECT_EQ(b.session.counters.confMsgCount, 2);
+  // Block 1, then each message in one write.
+  EXPECT_EQ(b.t.files().Count(platform::FileOp::kWrite, "MYHUB.MSG"), 3);
 }
 
 TEST(ExportScan, WritesEachMessageAsAReplyRecord) {
@@ -615,6 +617,53 @@ TEST(ExportScan, DamagedBasesEndCleanly) {
       EXPECT_EQ(log, "") << c.what;
     else
       EXPECT_NE(log.find(c.errorLog), std::string::npos) << c.what << log;
+  }
+}
+
+}  // namespace
+}  // namespace velt
+
+namespace velt {
+namespace {
+
+// Bytes changed at random all over a base and its index, and the base cut
+// at every record: the scan always ends, and the work file holds whole
+// messages only.
+TEST(ExportScan, SurvivesRandomDamage) {
+  ScanBench b;
+  b.Board(kOneConf);
+  BaseBuilder base(1, 40);
+  BaseMessage m;
+  for (int n = 1; n <= 12; ++n) {
+    m.number = n;
+    m.lines.assign(static_cast<size_t>(n % 4 + 1), std::string(60, 'a' + n));
+    base.Add(m);
+  }
+  const std::string bytes = base.BaseBytes(), index = base.IndexBytes();
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245 + 12345;
+    return (seed >> 8) & 0xFFFFFF;
+  };
+  for (int round = 0; round < 80; ++round) {
+    std::string damaged = bytes, damagedIndex = index;
+    if (round < 40) {
+      damaged.resize(128 + static_cast<size_t>(round) * 32);
+    } else {
+      for (int i = 0; i < 6; ++i) {
+        damaged[next() % damaged.size()] = static_cast<char>(next());
+        damagedIndex[next() % damagedIndex.size()] = static_cast<char>(next());
+      }
+    }
+    b.t.WriteFile("MSGS/C0", damaged);
+    b.t.WriteFile("MSGS/C0.ndx", damagedIndex);
+    b.t.WriteFile("MYHUB.MSG", "");
+    b.Scan(0, static_cast<int32_t>(next() % 6));
+    std::string work = b.t.ReadFile("MYHUB.MSG");
+    ASSERT_EQ(work.size() % 128, 0u) << round;
+    WorkFile w = ReadWork(work);
+    for (const Reply& r : w.replies)
+      ASSERT_NE(r.text.find('\xE3'), std::string::npos) << round;
   }
 }
 
