@@ -3,16 +3,13 @@
 // showed before the run, and its message on standard error follows where
 // the terminal's cursor was, on a line of its own.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/terminal_screen.h"
 #include "tests/blackbox/program_runner.h"
+#include "tests/blackbox/terminal_runner.h"
 
 namespace {
 
@@ -25,39 +22,8 @@ struct PtyResult {
 
 PtyResult RunOnTerminal(const std::string& dir,
                         const std::vector<std::string>& args) {
-  struct winsize ws {};
-  ws.ws_row = 25;
-  ws.ws_col = 80;
-  std::string program = blackbox::BinDir() + "/mkboard";
-  int master = -1;
-  pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
-  if (pid < 0) return {};
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    std::vector<char*> argv{program.data()};
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    char term[] = "TERM=xterm";
-    char path[] = "PATH=/usr/bin:/bin";
-    char* envp[] = {term, path, nullptr};
-    execve(program.c_str(), argv.data(), envp);
-    _exit(127);
-  }
-  PtyResult r;
-  char buf[4096];
-  for (;;) {
-    pollfd p = {master, POLLIN, 0};
-    if (poll(&p, 1, 10000) <= 0) break;
-    ssize_t n = read(master, buf, sizeof buf);
-    if (n <= 0) break;  // EIO once the program has ended
-    r.shown.append(buf, static_cast<size_t>(n));
-  }
-  close(master);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (WIFEXITED(status)) r.code = WEXITSTATUS(status);
-  return r;
+  blackbox::TerminalResult r = blackbox::RunOnTerminal("mkboard", args, dir);
+  return {r.exitCode, r.shown};
 }
 
 std::string Cnames(const std::string& line33) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -55,7 +56,8 @@ enum class Access { kRead, kReadWrite };
 
 // What a name or an open file is. Only a regular file holds data a program
 // may read to its end: a device or a FIFO may never end or never answer.
-enum class FileKind { kRegular, kDirectory, kOther };
+// kLink (a symbolic link) comes only from FileSystem::LinkKindOf.
+enum class FileKind { kRegular, kDirectory, kOther, kLink };
 
 // What an open file is, and which file: two opens of one file (under two
 // names, or through a link) have the same `device` and `inode` when
@@ -144,9 +146,34 @@ class FileSystem {
     return s;
   }
 
+  // What `dosName` itself is: as KindOf, but a symbolic link is not
+  // followed and gives kLink (a dangling one too). File systems that know
+  // no links follow KindOf.
+  virtual Status LinkKindOf(const std::string& dosName, FileKind* kind) {
+    return KindOf(dosName, kind);
+  }
+
+  // Removes `dosName` only when it is itself a regular file of length 0;
+  // a link (never followed), a device, a FIFO, a socket, a directory or a
+  // file holding data stays where it is. *removed tells which happened. A
+  // name that is not there gives kFileNotFound.
+  virtual Status RemoveIfEmpty(const std::string& dosName, bool* removed) = 0;
+
   // The host path that `dosName` maps to (for handing names to a shell).
   // Components that do not exist yet are kept as written.
   virtual Status HostPath(const std::string& dosName, std::string* out) = 0;
+
+  // Called the first time a name needs a drive letter's DOSDRIVE_x variable
+  // that is not set, once per letter for the life of the file system, with
+  // the letter (upper case) and the name; every operation counts, existence
+  // tests and shell names included. The name is still reported missing
+  // (kPathNotFound), but without a `detail` of its own: the handler is the
+  // one that tells the operator which variable to set (UnmappedDriveText).
+  // An empty handler stops the calls. File systems without drive letters
+  // never call it.
+  using UnmappedDriveHandler =
+      std::function<void(char driveLetter, const std::string& dosName)>;
+  virtual void OnUnmappedDrive(UnmappedDriveHandler handler) {}
 };
 
 }  // namespace platform

@@ -25,15 +25,7 @@ class RealFileSystem : public FileSystem {
   explicit RealFileSystem(const Environment& env, std::string baseDir = {})
       : env_(env), baseDir_(std::move(baseDir)) {}
 
-  // Called the first time a name needs a drive letter's DOSDRIVE_x variable
-  // that is not set, once per letter for the life of this object, with the
-  // letter (upper case) and the name; every operation counts, existence
-  // tests and shell names included. The name is still reported missing
-  // (kPathNotFound) as before; the handler only lets the program tell the
-  // operator which variable to set (UnmappedDriveText).
-  using UnmappedDriveHandler =
-      std::function<void(char driveLetter, const std::string& dosName)>;
-  void OnUnmappedDrive(UnmappedDriveHandler handler);
+  void OnUnmappedDrive(UnmappedDriveHandler handler) override;
 
   Status Open(const std::string& dosName, Access access, bool create,
               std::unique_ptr<File>* out) override;
@@ -43,13 +35,17 @@ class RealFileSystem : public FileSystem {
   Status Rename(const std::string& from, const std::string& to) override;
   Status ModifiedTime(const std::string& dosName, uint32_t* t) override;
   Status KindOf(const std::string& dosName, FileKind* kind) override;
+  Status LinkKindOf(const std::string& dosName, FileKind* kind) override;
+  Status RemoveIfEmpty(const std::string& dosName, bool* removed) override;
   Status HostPath(const std::string& dosName, std::string* out) override;
 
  private:
   // MapDosName, telling the handler of an unset drive variable.
   Status Map(const std::string& dosName, NameUse use, std::string* path);
-  // The stat(2) of an existing name, through links.
-  Status Stat(const std::string& dosName, struct stat* st);
+  // The stat(2) of an existing name, through links, or with `noFollow`
+  // its lstat(2).
+  Status Stat(const std::string& dosName, struct stat* st,
+              bool noFollow = false);
 
   const Environment& env_;
   std::string baseDir_;

@@ -275,7 +275,10 @@ TEST_F(RealFilesTest, UnsetDriveVariableIsToldOncePerLetter) {
   std::string path;
   EXPECT_EQ(files_.Open("d:\\PCB\\CNAMES", Access::kRead, false, &f).code,
             kPathNotFound);
-  EXPECT_EQ(files_.ModifiedTime("D:\\OTHER", &t).code, kPathNotFound);
+  // The handler tells it; the failure itself carries no second sentence.
+  Status again = files_.ModifiedTime("D:\\OTHER", &t);
+  EXPECT_EQ(again.code, kPathNotFound);
+  EXPECT_EQ(again.detail, "");
   EXPECT_EQ(files_.KindOf("E:\\DLPATH.LST", &kind).code, kPathNotFound);
   EXPECT_EQ(files_.HostPath("E:\\WORK\\", &path).code, kPathNotFound);
   EXPECT_EQ(files_.CreateTruncate("C:\\NODIR\\X", &f).code, kPathNotFound);

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "platform/stop_signals.h"
 #include "platform/terminal_restore.h"
 
 namespace platform {
@@ -62,6 +63,9 @@ void TerminalKeyboard::DropSequence() {
 }
 
 int TerminalKeyboard::ReadKey() {
+  // A stop asked for by a signal reads as ESC, so that the run ends as ESC
+  // ends it, at a safe point.
+  if (StopRequested()) return kEscKey;
   if (!active_) return kNoKey;
   Fill();
   while (!pending_.empty()) {

@@ -10,6 +10,9 @@
 // they are. Without a terminal on both no key is ever pressed: a run whose
 // output goes to a file or pipe (cron, tests) never reads the keyboard, even
 // when it was started from a terminal.
+//
+// Once a stop signal has arrived (stop_signals.h), every read gives ESC,
+// terminal or not, whatever keys wait; discarding keys keeps the stop.
 #pragma once
 
 #include <termios.h>

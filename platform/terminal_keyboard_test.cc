@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <time.h>
@@ -11,6 +12,8 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+
+#include "platform/stop_signals.h"
 
 namespace platform {
 namespace {
@@ -28,6 +31,30 @@ TEST(TerminalKeyboard, WithoutATerminalNoKeyIsEverPressed) {
   }
   close(fds[0]);
   close(fds[1]);
+}
+
+// In a child process of its own: the stop flag stays set for the life of
+// the process.
+void StopSignalsThenASecondOne() {
+  int fds[2];
+  if (pipe(fds) != 0) _exit(1);
+  TerminalKeyboard keyboard(fds[0]);  // no terminal: never a key of its own
+  CatchStopSignals();
+  if (StopRequested() || keyboard.ReadKey() != kNoKey) _exit(2);
+  raise(SIGTERM);  // only asks for the stop
+  if (!StopRequested()) _exit(3);
+  keyboard.Discard();
+  for (int i = 0; i < 3; ++i)
+    if (keyboard.ReadKey() != kEscKey) _exit(4);
+  raise(SIGINT);  // another kind adds nothing
+  if (keyboard.ReadKey() != kEscKey) _exit(5);
+  raise(SIGTERM);  // the same kind again ends the process at once
+  _exit(6);
+}
+
+TEST(TerminalKeyboard, StopSignalReadsAsEscUntilASecondOneEndsTheProcess) {
+  EXPECT_EXIT(StopSignalsThenASecondOne(), ::testing::KilledBySignal(SIGTERM),
+              "");
 }
 
 // Reads from `master` until `marker` has arrived (or 10 s have passed).

@@ -51,6 +51,13 @@ std::string ResetBytes() {
   return s;
 }
 
+// The cursor to the start of the line below row `lastUsed` (the terminal
+// scrolls when that is its last row); to the top when nothing was used.
+std::string BelowRow(int lastUsed) {
+  if (lastUsed < 1) return ansi::CursorTo(1, 1);
+  return ansi::CursorTo(lastUsed, 1) + "\r\n";
+}
+
 // A row's 80 columns as a transcript line: trailing blanks (and NULs,
 // which show as blanks) removed.
 std::string TranscriptLine(const std::string& columns) {
@@ -90,10 +97,9 @@ TerminalScreen::~TerminalScreen() {
   }
   out_ += ansi::kResetAttributes;
   if (regionTop_ != 0) out_ += ansi::kResetScrollRegion;  // homes the cursor
-  // Leave the terminal's cursor where the next shell prompt belongs: on the
-  // program's cursor row, or below it when that row holds text to its left.
-  out_ += ansi::CursorTo(Row(), 1);
-  if (Col() > 1) out_ += "\r\n";
+  // Leave the terminal's cursor where the next shell prompt belongs: below
+  // everything the program showed, and below the text left of its cursor.
+  out_ += BelowRow(std::max(lastUsedRow_, Col() > 1 ? Row() : Row() - 1));
   out_ += ansi::kShowCursor;
   WriteAll(fd_, out_);
   out_.clear();
@@ -170,10 +176,12 @@ void TerminalScreen::Send() {
   }
   if (cursorVisible_) GoTo(Row(), Col());
   if (out_.empty()) return;
-  if (!drawn_ && !alternate_) {
-    // From the first output on, a signal still gives the terminal back; the
-    // shell's prompt then starts on a fresh line.
-    terminal_restore::SetScreenReset(fd_, ResetBytes() + "\r\n");
+  if (!alternate_ && (!drawn_ || resetRow_ != lastUsedRow_)) {
+    // From the first output on, a signal or exit() still gives the terminal
+    // back, the shell's prompt below the last row used.
+    terminal_restore::SetScreenReset(fd_,
+                                     ResetBytes() + BelowRow(lastUsedRow_));
+    resetRow_ = lastUsedRow_;
   }
   drawn_ = true;
   WriteAll(fd_, out_);
@@ -188,6 +196,7 @@ void TerminalScreen::OnPut(int row, int col, std::string_view text,
     std::copy(text.begin(), text.end(), it->second.begin() + (col - 1));
     return;
   }
+  lastUsedRow_ = std::max(lastUsedRow_, row);
   GoTo(row, col);
   UseAttribute(attr);
   out_ += Cp437ScreenToUtf8(text);
@@ -204,6 +213,7 @@ void TerminalScreen::OnScroll(int top, int bottom) {
     regionBottom_ = bottom;
     termRow_ = termCol_ = 0;  // DECSTBM homes the cursor
   }
+  lastUsedRow_ = std::max(lastUsedRow_, bottom);
   GoTo(bottom, 1);
   out_ += ansi::kIndex;
   // The new bottom row is blank in the current attribute.
@@ -216,6 +226,9 @@ void TerminalScreen::OnClear(int top, int bottom) {
     EmitRows(bottom, false);
     return;
   }
+  // Rows cleared to a colour of their own are part of the picture; rows
+  // cleared to black are free for the shell.
+  if ((Attribute() & 0x70) != 0) lastUsedRow_ = std::max(lastUsedRow_, bottom);
   UseAttribute(Attribute());
   if (top == 1 && bottom == Rows()) {
     out_ += ansi::kEraseDisplay;

@@ -4,8 +4,12 @@
 // absolute cursor positions, SGR colours (the 16 PC colours as 30-37/90-97
 // on 40-47, blink as 5), the scrolling window as a DECSTBM scroll region,
 // code page 437 shown as UTF-8. Output is collected during one screen
-// operation and written at its end. The destructor resets colours, the
-// scroll region and the cursor.
+// operation and written at its end. However the program ends (its end,
+// exit(), a signal that ends the process: terminal_restore.h) the terminal
+// gets colours and scroll region reset, the cursor shown, and the cursor at
+// the start of the line below the lowest row the program drew on (text, a
+// scrolled window or rows cleared to a colour other than black), or below
+// the text left of the program's cursor when that is lower.
 //
 // On a program's request the display moves to the terminal's alternate
 // screen (DEC mode 1049) and back; once it is left nothing more is drawn, and
@@ -136,6 +140,10 @@ class TerminalScreen : public GridScreen {
   bool drawn_ = false;      // something was written to the terminal
   bool alternate_ = false;  // on the alternate screen
   bool left_ = false;       // the alternate screen was left: draw no more
+  // The lowest row the program drew on (text, a scrolled window, a
+  // coloured clear); 0 none. The prompt goes below it at the end.
+  int lastUsedRow_ = 0;
+  int resetRow_ = -1;  // lastUsedRow_ as the registered reset bytes know it
 
   std::map<int, std::string> pending_;  // transcript: row -> its 80 columns
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -331,6 +332,67 @@ TEST(AnsiScreen, Clearing) {
             std::string::npos);
 }
 
+TEST(AnsiScreen, EndsWithThePromptBelowTheLowestRowUsed) {
+  struct Case {
+    const char* label;
+    void (*draw)(TerminalScreen&);
+    std::string tail;  // how the output ends
+  };
+  std::string shown(ansi::kShowCursor);
+  const Case cases[] = {
+      {"cursor gone back up",
+       [](TerminalScreen& s) {
+         s.MoveTo(12, 1);
+         s.Write("lower");
+         s.MoveTo(2, 5);
+       },
+       ansi::CursorTo(12, 1) + "\r\n" + shown},
+      {"after a line end",
+       [](TerminalScreen& s) {
+         s.MoveTo(7, 1);
+         s.Write("usage\n");
+       },
+       ansi::CursorTo(7, 1) + "\r\n" + shown},
+      {"cursor right of the text",
+       [](TerminalScreen& s) {
+         s.MoveTo(9, 1);
+         s.Write("Reading ");
+       },
+       ansi::CursorTo(9, 1) + "\r\n" + shown},
+      {"black clear below is free",
+       [](TerminalScreen& s) {
+         s.MoveTo(3, 1);
+         s.Write("x");
+         ASSERT_TRUE(s.SetWindow(6, 25));
+         s.SetAttribute(0x07);
+         s.ClearWindow();
+         s.MoveTo(3, 2);
+       },
+       std::string(ansi::kResetAttributes) + ansi::CursorTo(3, 1) + "\r\n" +
+           shown},
+      {"coloured clear to the bottom",
+       [](TerminalScreen& s) {
+         ASSERT_TRUE(s.SetWindow(6, 25));
+         s.SetAttribute(0x70);
+         s.ClearWindow();
+         s.MoveTo(8, 8);
+         s.Write("WARNING");
+       },
+       ansi::CursorTo(25, 1) + "\r\n" + shown},
+  };
+  for (const Case& c : cases) {
+    ScreenOutput out;
+    {
+      TerminalScreen screen(out.fd(), TerminalScreen::Mode::kTerminal, 25);
+      c.draw(screen);
+    }
+    std::string text = out.Text();
+    ASSERT_GE(text.size(), c.tail.size()) << c.label;
+    EXPECT_EQ(text.substr(text.size() - c.tail.size()), c.tail)
+        << c.label << ": " << text;
+  }
+}
+
 // ---- On a real pseudo-terminal.
 
 // Runs `child` with its standard output on a new pseudo-terminal of `rows`
@@ -381,6 +443,27 @@ TEST(PtyScreen, BannerBoxAsAnsiAndUtf8) {
   EXPECT_NE(got.find(ansi::CursorTo(2, 1) + "│  │"), std::string::npos) << got;
   EXPECT_NE(got.find(ansi::kShowCursor), std::string::npos);
   EXPECT_NE(got.find("rows=43"), std::string::npos) << got;
+}
+
+TEST(PtyScreen, AKillingSignalStillGivesTheTerminalBack) {
+  std::string got = RunInPty(25, [] {
+    TerminalScreen screen;
+    ASSERT_TRUE(screen.SetWindow(14, 24));
+    screen.SetAttribute(0x1F);
+    screen.MoveTo(16, 3);
+    screen.Write("drawn");
+    screen.MoveTo(2, 2);
+    screen.SetCursorVisible(false);
+    raise(SIGTERM);  // ends the process here: no destructor runs
+  });
+  // Colours, scroll region and cursor reset, then the prompt's line below
+  // row 16 (the terminal turns the line end into CR CR LF).
+  std::string tail = std::string(ansi::kResetAttributes) +
+                     std::string(ansi::kResetScrollRegion) +
+                     std::string(ansi::kShowCursor) + ansi::CursorTo(16, 1) +
+                     "\r\r\n";
+  ASSERT_GE(got.size(), tail.size()) << got;
+  EXPECT_EQ(got.substr(got.size() - tail.size()), tail) << got;
 }
 
 TEST(PtyScreen, RowsFollowTheTerminal) {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/fakes/special_files.h"
+#include "processor/core/colours.h"
 #include "processor/core/error_log.h"
 #include "processor/core/run_end.h"
 #include "processor/core/shared_file.h"
@@ -62,8 +65,9 @@ TEST(ErrorTrap, WriteToAFullDiskEndsTheRunWithDiskFull) {
   t.files().FailAlways(platform::FileOp::kWrite, "MYHUB.MSG",
                        platform::kDiskFull);
   EXPECT_THROW(work->Append("block"), RunEnd);
+  // With no activity in progress the message names the file instead.
   EXPECT_EQ(t.ReadFile("ERROR.LOG"),
-            "<01-26-1993 10:30>  Error Code 61   DISK FULL \r\n");
+            "<01-26-1993 10:30>  Error Code 61  MYHUB.MSG DISK FULL \r\n");
 }
 
 TEST(ErrorTrap, EscDuringRetriesEndsWithTheFatalMessage) {
@@ -139,6 +143,36 @@ TEST(ErrorTrap, MissingPathIsBoundedOutsideExistenceTests) {
   EXPECT_NE(log.find("Error Code 76"), std::string::npos) << log;
 }
 
+TEST(ErrorTrap, UnsetDriveVariableIsToldOnceWhateverNeedsIt) {
+  testing::TestHost t;  // no DOSDRIVE_C
+  Core& core = t.core();
+  core.console.Locate(7, 1);
+  core.console.Color(kLightGreen);
+  core.console.Print("Reading MYHUB HOST Configuration  ");
+  EXPECT_FALSE(FileExists(core, "C:\\PCB\\MAIN\\MSGS"));
+  // On a line of its own, in yellow; the colour in force comes back.
+  EXPECT_EQ(t.screen.TextAt(8, 1, 57),
+            "DOSDRIVE_C is not set: C:\\PCB\\MAIN\\MSGS cannot be reached");
+  EXPECT_EQ(t.screen.CellAt(8, 1).attr, 0x0E);
+  EXPECT_EQ(core.console.foreground(), kLightGreen);
+  EXPECT_FALSE(FileExists(core, "c:\\PCB\\OTHER\\MSGS"));
+  // A name that is opened, not tested: the run ends, the drive not told
+  // again.
+  EXPECT_THROW(
+      SharedFile::Open(core, "C:\\PCB\\CNAMES", platform::Access::kRead, false),
+      RunEnd);
+  std::string log = t.ReadFile("ERROR.LOG");
+  std::string told = "DOSDRIVE_C is not set";
+  size_t first = log.find(told);
+  ASSERT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.find(told, first + 1), std::string::npos) << log;
+  EXPECT_EQ(log.find("is not mapped"), std::string::npos) << log;
+  EXPECT_NE(log.find("Error Code 76"), std::string::npos) << log;
+  std::string history = t.screen.History();
+  EXPECT_EQ(history.find(told, history.find(told) + 1), std::string::npos)
+      << history;
+}
+
 TEST(FileExists, AbsentSilentlyInMissingDirectoryAndEmptyFileDeleted) {
   testing::TestHost t;
   Core& core = t.core();
@@ -154,6 +188,51 @@ TEST(FileExists, AbsentSilentlyInMissingDirectoryAndEmptyFileDeleted) {
   EXPECT_FALSE(t.Exists("EMPTY.DAT"));
   t.WriteFile("FULL.DAT", "x");
   EXPECT_TRUE(FileExists(core, "Full.Dat"));
+}
+
+TEST(FileExists, OnlyARegularFileCountsAndOnlyAnEmptyOneItselfGoes) {
+  namespace pt = platform::testing;
+  testing::TestHost t;
+  Core& core = t.core();
+  t.WriteFile("EMPTY", "");
+  t.WriteFile("FULL", "x");
+  ASSERT_TRUE(pt::MakeFifo(t.dir() + "FIFO"));
+  ASSERT_TRUE(pt::MakeSocket(t.dir() + "SOCK"));
+  std::filesystem::create_directory(t.dir() + "DIR");
+  std::filesystem::create_symlink("GHOST.CFG", t.dir() + "DANGLING");
+  std::filesystem::create_symlink("EMPTY", t.dir() + "TOEMPTY");
+  std::filesystem::create_symlink("FULL", t.dir() + "TOFULL");
+  struct Case {
+    const char* name;
+    bool present;
+    char left;  // what the name is afterwards (KindAt)
+  } cases[] = {
+      {"FIFO", false, 'p'},     {"SOCK", false, 's'},    {"DIR", false, 'd'},
+      {"DANGLING", false, 'l'}, {"TOEMPTY", false, 'l'}, {"TOFULL", true, 'l'},
+      {"FULL", true, 'f'},      {"EMPTY", false, '-'},   {"NONE", false, '-'},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FileExists(core, c.name), c.present) << c.name;
+    EXPECT_EQ(pt::KindAt(t.dir() + c.name), c.left) << c.name;
+  }
+  // Nothing was created where the dangling link points.
+  EXPECT_EQ(pt::KindAt(t.dir() + "GHOST.CFG"), '-');
+  EXPECT_EQ(t.screen.History(), "");
+  EXPECT_FALSE(t.Exists("ERROR.LOG"));
+
+  // Deleting takes a link itself, never what it leads to, and leaves what
+  // is not a file.
+  t.WriteFile("EMPTY", "");
+  for (const char* name : {"TOFULL", "DANGLING", "FIFO", "SOCK", "NONE"})
+    DeleteFile(core, name);
+  EXPECT_EQ(pt::KindAt(t.dir() + "TOFULL"), '-');
+  EXPECT_EQ(t.ReadFile("FULL"), "x");
+  EXPECT_EQ(pt::KindAt(t.dir() + "DANGLING"), '-');
+  EXPECT_EQ(pt::KindAt(t.dir() + "GHOST.CFG"), '-');
+  EXPECT_EQ(pt::KindAt(t.dir() + "FIFO"), 'p');
+  EXPECT_EQ(pt::KindAt(t.dir() + "SOCK"), 's');
+  EXPECT_EQ(pt::KindAt(t.dir() + "NONE"), '-');
+  EXPECT_FALSE(t.Exists("ERROR.LOG"));
 }
 
 TEST(ErrorTrap, FatalExitRunsTheExitDutiesInTheirStagesOrder) {
@@ -211,6 +290,16 @@ TEST(FileExists, FileHeldByAnotherProcessIsAbsent) {
   EXPECT_EQ(core.trap.probeState, 0);
   EXPECT_EQ(core.trap.lockRetryCount, 1);
   EXPECT_EQ(t.screen.History(), "");
+
+  // The same through the test itself: the file is there, and stays.
+  t.WriteFile("HELD.DAT", "x");
+  t.files().FailNext(platform::FileOp::kOpen, "HELD.DAT",
+                     platform::kSharingConflict);
+  EXPECT_FALSE(FileExists(core, "HELD.DAT"));
+  EXPECT_EQ(core.trap.probeState, 0);
+  EXPECT_EQ(core.trap.lockRetryCount, 2);
+  EXPECT_EQ(t.ReadFile("HELD.DAT"), "x");
+  EXPECT_TRUE(FileExists(core, "HELD.DAT"));
 }
 
 TEST(ShowAndLog, ShowsInColourAndLogsWithActivity) {

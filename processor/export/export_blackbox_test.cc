@@ -20,8 +20,8 @@ using blackbox::ProgramResult;
 using blackbox::RunProgram;
 using blackbox::TempDir;
 using testing::BaseBuilder;
-using testing::BaseMessage;
 using testing::BoardConf;
+using testing::BuiltMessage;
 using testing::PtrRecord;
 
 constexpr std::string_view kTag = " \xFE Velt 1.09U:My Board";
@@ -64,9 +64,9 @@ std::vector<std::string> Tagged(std::vector<std::string> lines) {
   return lines;
 }
 
-BaseMessage Message(double number, std::string from, std::string to,
-                    std::string subject, char status = ' ') {
-  BaseMessage m;
+BuiltMessage Message(double number, std::string from, std::string to,
+                     std::string subject, char status = ' ') {
+  BuiltMessage m;
   m.number = number;
   m.from = std::move(from);
   m.to = std::move(to);
@@ -113,13 +113,13 @@ BaseBuilder EchoTalk() {
   b.Add(Message(2, "FRED", "BOB", "Private", '*'));
   b.Add(Message(3, "FRED", "MARY JONES", "To a private user", '*'));
   b.Add(Message(4, "FRED", "HUB SYSOP", "To the host sysop", '*'));
-  BaseMessage imported = Message(5, "HUB SYSOP", "ALL", "Imported");
+  BuiltMessage imported = Message(5, "HUB SYSOP", "ALL", "Imported");
   imported.origin = '@';
   b.Add(imported);
   b.Add(Message(6, "FRED", "QMAIL", "Robot from a user"));
   b.Add(Message(7, "SYSOP", "QMAIL", "Robot from the sysop"));
   // Six records, of which the conversion needs three.
-  BaseMessage longer = Message(8, "FRED", "ALL", "Shorter");
+  BuiltMessage longer = Message(8, "FRED", "ALL", "Shorter");
   longer.lines = {std::string(79, 'a'), std::string(79, 'b'),
                   std::string(79, 'c'), std::string(79, 'd')};
   longer.lines.resize(254, "");
@@ -146,7 +146,7 @@ TEST_F(VeltExport, BuildsTheReplyPacket) {
   deleted.Write(dir.path() + "/", "MSGS/C2");
   EchoTalk().Write(dir.path() + "/", "MSGS/C3");
   BaseBuilder noEcho(1, 100);
-  BaseMessage local = Message(1, "JANE ROE", "ALL", "Not echoed");
+  BuiltMessage local = Message(1, "JANE ROE", "ALL", "Not echoed");
   local.echo = ' ';
   noEcho.Add(local);
   noEcho.Write(dir.path() + "/", "MSGS/C4");

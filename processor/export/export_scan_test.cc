@@ -24,8 +24,8 @@ namespace velt {
 namespace {
 
 using testing::BaseBuilder;
-using testing::BaseMessage;
 using testing::BoardConf;
+using testing::BuiltMessage;
 using testing::TestHost;
 
 constexpr std::string_view kTag = " \xFE Velt 1.09U: My Board";
@@ -158,7 +158,7 @@ const std::vector<BoardConf> kOneConf = {{"Echo Talk", 0, 0, true}};
 // A base of messages 100 to 250, one record of text each.
 BaseBuilder Base100To250() {
   BaseBuilder b(100, 1000);
-  BaseMessage m;
+  BuiltMessage m;
   for (int n = 100; n <= 250; ++n) {
     m.number = n;
     b.Add(m);
@@ -206,7 +206,7 @@ TEST(ExportScan, DeletedMessagesAreSearchedPastInTheIndex) {
   ScanBench b;
   b.Board(kOneConf);
   BaseBuilder base(100, 1000);
-  BaseMessage m;
+  BuiltMessage m;
   for (int n = 100; n <= 203; ++n) {
     m.number = n;
     base.Add(m);
@@ -236,7 +236,7 @@ TEST(ExportScan, WritesEachMessageAsAReplyRecord) {
   ScanBench b;
   b.Board(kOneConf);
   BaseBuilder base(1, 100);
-  BaseMessage m;
+  BuiltMessage m;
   m.number = 1;
   m.status = '-';
   m.date = "01-20-93";
@@ -281,7 +281,7 @@ TEST(ExportScan, TheBlockCountFollowsTheConvertedText) {
   ScanBench b;
   b.Board(kOneConf);
   BaseBuilder base(1, 100);
-  BaseMessage m;
+  BuiltMessage m;
   m.number = 1;
   // Five records of text, of which the conversion keeps four lines and
   // adds two: the blank lines at the end are dropped.
@@ -312,7 +312,7 @@ TEST(ExportScan, MessagesNotSentAreShownAndCounted) {
   BaseBuilder base(1, 100);
   auto add = [&](double n, char status, std::string to, uint8_t origin = ' ',
                  char echo = 'E') {
-    BaseMessage m;
+    BuiltMessage m;
     m.number = n;
     m.status = status;
     m.to = to;
@@ -358,7 +358,7 @@ TEST(ExportScan, TrashCannedMessagesAreLoggedAndPassed) {
   b.config.names.tcanNames.names[1] = Name("JOE BLOW");
   b.config.names.tcanNames.count = 1;
   BaseBuilder base(1, 100);
-  BaseMessage m;
+  BuiltMessage m;
   m.number = 1;
   m.from = "JOE BLOW";
   m.to = "SYSOP";
@@ -389,7 +389,7 @@ TEST(ExportScan, NetworkNewsIsCopiedIntoTheNewsConference) {
   s.netAdminId = Name("NET ADMIN");
   s.netSubject = "news";
   BaseBuilder base(1, 100);
-  BaseMessage m;
+  BuiltMessage m;
   m.number = 1;
   m.from = "NET ADMIN";
   m.to = "ALL";
@@ -424,7 +424,7 @@ TEST(ExportScan, EscStopsAfterTheMessageJustWritten) {
   ScanBench b;
   b.Board(kOneConf);
   BaseBuilder base(1, 100);
-  BaseMessage m;
+  BuiltMessage m;
   for (int n = 1; n <= 5; ++n) {
     m.number = n;
     base.Add(m);
@@ -442,7 +442,7 @@ TEST(ExportScan, AppendsToAWorkFileThatHoldsMessages) {
   ScanBench b;
   b.Board(kOneConf);
   BaseBuilder base(1, 100);
-  BaseMessage m;
+  BuiltMessage m;
   m.number = 1;
   base.Add(m);
   b.Base(0, base);
@@ -463,7 +463,7 @@ TEST(ExportScan, ABaseOfFewerThanThreeRecordsKeepsThePointer) {
     ScanBench b;
     b.Board(kOneConf);
     BaseBuilder base(1, 100);
-    BaseMessage m;
+    BuiltMessage m;
     m.lines = {};
     if (records == 2) base.Add(m);
     std::string bytes = base.BaseBytes();
@@ -483,7 +483,7 @@ TEST(ExportScan, AnIndexThatDoesNotCoverThePointerScansTheBase) {
     ScanBench b;
     b.Board(kOneConf);
     BaseBuilder base(1, entries);
-    BaseMessage m;
+    BuiltMessage m;
     for (int n = 1; n <= 6; ++n) {
       m.number = n;
       m.subject = "Msg " + std::to_string(n);
@@ -521,7 +521,7 @@ TEST(ExportScan, DamagedBasesEndCleanly) {
     std::string errorLog;           // a text it must hold, or none
   };
   auto message = [](double n, int count = -1) {
-    BaseMessage m;
+    BuiltMessage m;
     m.number = n;
     m.subject = "Msg " + std::to_string(static_cast<int>(n));
     m.lines = {"Line one.", std::string(150, 'x')};
@@ -633,7 +633,7 @@ TEST(ExportScan, SurvivesRandomDamage) {
   ScanBench b;
   b.Board(kOneConf);
   BaseBuilder base(1, 40);
-  BaseMessage m;
+  BuiltMessage m;
   for (int n = 1; n <= 12; ++n) {
     m.number = n;
     m.lines.assign(static_cast<size_t>(n % 4 + 1), std::string(60, 'a' + n));

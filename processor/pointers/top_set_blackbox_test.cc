@@ -11,21 +11,11 @@ namespace {
 using blackbox::ProgramResult;
 using blackbox::RunProgram;
 using blackbox::TempDir;
-using testing::BoardConf;
 using testing::PtrRecord;
 
 // Conferences 0 (messages 1-10) and 2 (100-250) are exchanged with MYHUB.
-const std::vector<BoardConf> kBoard = {
-    {"Main Board", 10, 1, true},
-    {"Local Chat", 30, 5, false},
-    {"Echo Talk", 250, 100, true},
-};
-
 void WriteBoard(const TempDir& dir) {
-  testing::WriteBoard(dir.path() + "/", kBoard);
-  dir.Write("MYHUB.CFG",
-            "SYSOP=THE SYSOP\r\nHOSTSYSOP=HUB SYSOP\r\nCONVERT=0,1\r\n"
-            "CONVERT=2,7\r\nWORKDIR=.\\\r\n");
+  testing::WriteHubBoard(dir.path() + "/");
 }
 
 ProgramResult Velt(const TempDir& dir, const std::vector<std::string>& args) {

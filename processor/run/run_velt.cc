@@ -3,6 +3,7 @@
 #include <exception>
 #include <new>
 
+#include "processor/core/drive_notices.h"
 #include "processor/core/run_end.h"
 #include "processor/pointers/host_state.h"
 #include "processor/run/host_config.h"
@@ -42,25 +43,36 @@ void RunStages(Run& run, std::string_view commandTail, const Scans& scans) {
 
 }  // namespace
 
+// An unset drive variable met where no failure reached the trap (a shell
+// name, a time stamp) is still told before the run ends.
+void TellLastDriveNotices(Run& run) {
+  try {
+    TellDriveNotices(run.core);
+  } catch (const RunEnd&) {
+  }
+}
+
 int RunVelt(platform::Host& host, std::string_view commandTail) {
   return RunVelt(host, commandTail, Scans{});
 }
 
 int RunVelt(platform::Host& host, std::string_view commandTail,
             const Scans& scans) {
+  if (AnswerHelpOrVersion(host.streams, commandTail)) return 0;
   Run run(host);
+  int code = 0;
   try {
     RunStages(run, commandTail, scans);
   } catch (const RunEnd& end) {
-    host.screen.Flush();
-    return end.exitCode;
+    code = end.exitCode;
   } catch (const std::bad_alloc&) {
-    return EndAfterUnexpectedFailure(run, platform::kOutOfMemory);
+    code = EndAfterUnexpectedFailure(run, platform::kOutOfMemory);
   } catch (const std::exception&) {
-    return EndAfterUnexpectedFailure(run, platform::kInvalidArgument);
+    code = EndAfterUnexpectedFailure(run, platform::kInvalidArgument);
   }
+  TellLastDriveNotices(run);
   host.screen.Flush();
-  return 0;
+  return code;
 }
 
 }  // namespace velt

@@ -5,8 +5,12 @@
 #include "common/fields.h"
 #include "common/numbers.h"
 #include "conftable/conference_entry.h"
+#include "platform/environment.h"
+#include "platform/file_probe.h"
 #include "processor/core/colours.h"
+#include "processor/core/drive_notices.h"
 #include "processor/core/error_log.h"
+#include "processor/core/identity.h"
 #include "processor/core/run_end.h"
 #include "processor/core/screen_layout.h"
 #include "processor/core/shared_file.h"
@@ -29,7 +33,44 @@ std::string NextWord(std::string& rest) {
   return word;
 }
 
+// The usage screen's lines, in green, and its release line.
+constexpr std::string_view kUsageLines[] = {
+    " VELT EXPORT HOSTID [ONLY CONF#]",
+    " VELT IMPORT HOSTID [ONLY CONF#]|[SKIPTO CONF#]",
+    " VELT TOP    HOSTID [ALL|CONF#]",
+    " VELT SET    HOSTID CONF# [-]MSG#",
+};
+constexpr std::string_view kReleasedLine = "  [Released Jan 26 1993]";
+
 }  // namespace
+
+bool AnswerHelpOrVersion(platform::Streams& out, std::string_view commandTail) {
+  std::string rest = common::Upper(commandTail);
+  bool first = true;
+  for (;;) {
+    size_t start = rest.find_first_not_of(' ');
+    if (start == std::string::npos) return false;
+    size_t end = rest.find(' ', start);
+    std::string word = rest.substr(start, end - start);
+    rest = end == std::string::npos ? std::string() : rest.substr(end);
+    bool help = word == "--HELP" ||
+                (first && (word == "-H" || word == "HELP" || word == "/?" ||
+                           word == "-?" || word == "?"));
+    if (help) {
+      std::string text = BannerTitle() + "\n\n";
+      for (std::string_view line : kUsageLines)
+        text += std::string(line) + "\n";
+      text += "\n" + std::string(kReleasedLine) + "\n";
+      out.Out(text);
+      return true;
+    }
+    if (word == "--VERSION") {
+      out.Out(std::string(kProgName) + " " + std::string(kVersion) + "\n");
+      return true;
+    }
+    first = false;
+  }
+}
 
 void ProbeScreenRows(Run& run) {
   for (int rows : {25, 43, 50}) {
@@ -50,30 +91,37 @@ void SizeConferenceTable(Run& run) {
   } else if (common::EndsWithSeparator(run.confTableName)) {
     run.confTableName += "VELTCONF";
   }
-  // The error trap is not armed yet, so the probe handles its own failures.
-  std::unique_ptr<platform::File> f;
-  platform::Status st = run.core.host.files.Open(
-      run.confTableName, platform::Access::kReadWrite, true, &f);
-  // The table is only ever read: one this user may not write still serves.
-  if (st.code == platform::kAccessError)
-    st = run.core.host.files.Open(run.confTableName, platform::Access::kRead,
-                                  false, &f);
-  uint64_t length = 0;
-  if (st.ok()) st = f->Length(&length);
-  f.reset();
-  if (!st.ok()) {
-    // Not absence but some other failure (a directory that is not there, a
-    // drive that is not mapped): the table cannot be used, so say so now
-    // rather than fail later on the first conference.
+  // The error trap is not armed yet, so the probe handles its own failures:
+  // any of them gives up. Nothing is created, and only an empty table file
+  // itself is deleted: a device, a FIFO or a link stays as it is.
+  platform::FileProbe probe;
+  platform::Status st = platform::ProbeRegularFile(
+      run.core.host.files, run.confTableName,
+      [](const platform::Status&) { return false; }, &probe);
+  if (!st.ok() || !probe.regular || probe.length == 0) {
+    // Absent, not a file, empty, or some other failure (a directory that is
+    // not there, a drive that is not mapped): the table cannot be used, so
+    // say so now rather than fail later on the first conference.
+    bool removed = false;
+    if (st.ok() && probe.regular)
+      run.core.host.files.RemoveIfEmpty(run.confTableName, &removed);
     ShowBanner(run.core.console);
     ShowMissingTable(run);
   }
-  if (length == 0) {
-    run.core.host.files.Remove(run.confTableName);
-    ShowBanner(run.core.console);
-    ShowMissingTable(run);
-  }
-  run.confCount = common::ClampInt16(conftable::ConferenceCount(length));
+  run.tableRecords = conftable::ConferenceCount(probe.length);
+  run.confCount = common::ClampInt16(run.tableRecords);
+}
+
+// Conferences are numbered in 16 bits: a longer table is cut, and the
+// operator is told where.
+void WarnTableTooLong(Run& run) {
+  if (run.tableRecords <= run.confCount) return;
+  ShowAndLog(run.core,
+             "  " + run.confTableName + " holds" +
+                 common::NumberText(static_cast<double>(run.tableRecords)) +
+                 " conferences; only conferences 0 to" +
+                 common::NumberText(run.confCount - 1) + " are used",
+             kYellow);
 }
 
 void ParseCommandLine(Run& run) {
@@ -88,12 +136,16 @@ void ParseCommandLine(Run& run) {
     command.clear();
     first.clear();
   }
-  if (command == "TOP" && first != ".")
+  if (command == "TOP" && first != ".") {
     run.targetConf = common::ClampInt16(common::ParseInteger(first));
+    run.targetText = common::TypedNumberText(first);
+  }
   if (command == "SET") {
     if (second == ".") command.clear();
-    if (first != ".")
+    if (first != ".") {
       run.targetConf = common::ClampInt16(common::ParseInteger(first));
+      run.targetText = common::TypedNumberText(first);
+    }
     if (second != ".") run.setMsgNum = common::ParseNumber(second);
   }
   run.onlyConf = -1;
@@ -158,13 +210,10 @@ void ShowUsage(Run& run) {
   c.Window(1, 25);
   c.Locate(7, 1);
   c.Color(kGreen);
-  c.PrintLine(" VELT EXPORT HOSTID [ONLY CONF#]");
-  c.PrintLine(" VELT IMPORT HOSTID [ONLY CONF#]|[SKIPTO CONF#]");
-  c.PrintLine(" VELT TOP    HOSTID [ALL|CONF#]");
-  c.PrintLine(" VELT SET    HOSTID CONF# [-]MSG#");
+  for (std::string_view line : kUsageLines) c.PrintLine(line);
   c.PrintLine();
   c.Colors(kLightRed, kBlack);
-  c.PrintLine("  [Released Jan 26 1993]");
+  c.PrintLine(kReleasedLine);
   throw RunEnd{0};
 }
 
@@ -179,6 +228,8 @@ void ShowMissingTable(Run& run) {
   c.Locate(10, 11);
   c.Print("See MKDOOR.EXE, MKBOARD.EXE, and DOCs for more information");
   c.Colors(kLightGrey, kBlack);
+  // A table named on a drive without its variable: say which one to set.
+  TellDriveNotices(run.core);
   throw RunEnd{0};
 }
 
@@ -192,6 +243,7 @@ void StartUp(Run& run, std::string_view commandTail) {
   run.config.maps.confFlags.assign(tables, 0);
   ParseCommandLine(run);
   ShowCommandLine(run);
+  WarnTableTooLong(run);
   FindHostConfiguration(run);
 }
 

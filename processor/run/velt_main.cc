@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/real_host.h"
+#include "platform/stop_signals.h"
 #include "processor/run/run_velt.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,9 @@ int main(int argc, char** argv) {
     if (i > 1) tail += ' ';
     tail += argv[i];
   }
+  // Ctrl-C, SIGTERM and SIGHUP end the run at its next key read, as ESC
+  // does, never in the middle of a message.
+  platform::CatchStopSignals();
   platform::RealHost real;
   platform::Host host = real.host();
   return velt::RunVelt(host, tail);

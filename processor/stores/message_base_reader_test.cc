@@ -12,13 +12,13 @@ namespace {
 
 using platform::FileOp;
 using testing::BaseBuilder;
-using testing::BaseMessage;
+using testing::BuiltMessage;
 using testing::TestHost;
 
 TEST(MessageBaseReader, ReadsHeaderIndexAndMessages) {
   TestHost t;
   BaseBuilder b(100, 200);
-  BaseMessage m;
+  BuiltMessage m;
   m.number = 100;
   m.lines = {"first", std::string(200, 'x')};
   EXPECT_EQ(b.Add(m), 2);
@@ -73,7 +73,7 @@ TEST(MessageBaseReader, MissingFilesReadAsEmptyAndAreNotCreated) {
 TEST(MessageBaseReader, ReadsALongBaseInLargePieces) {
   TestHost t;
   BaseBuilder b(1, 3000);
-  BaseMessage m;
+  BuiltMessage m;
   for (int n = 1; n <= 2000; ++n) {
     m.number = n;
     b.Add(m);
@@ -95,7 +95,7 @@ TEST(MessageBaseReader, ReadsALongBaseInLargePieces) {
 TEST(MessageBaseReader, ABaseCutShortMeanwhileReadsAsZeros) {
   TestHost t;
   BaseBuilder b(1, 10);
-  BaseMessage m;
+  BuiltMessage m;
   b.Add(m);
   b.Write(t.dir(), "CUT");
   MessageBaseReader r(t.core(), "CUT");

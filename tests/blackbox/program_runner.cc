@@ -30,11 +30,18 @@ std::map<std::string, std::string> WithFastClock(
   return env;
 }
 
-ProgramResult RunProgram(const std::string& program,
-                         const std::vector<std::string>& args,
-                         const std::string& dir,
-                         const std::map<std::string, std::string>& env,
-                         int timeoutSeconds) {
+namespace {
+
+// The signal to send, and when.
+struct SignalAt {
+  std::string marker;  // in standard output; empty: send none
+  int signal = 0;
+};
+
+ProgramResult Run(const std::string& program,
+                  const std::vector<std::string>& args, const std::string& dir,
+                  const std::map<std::string, std::string>& env,
+                  int timeoutSeconds, SignalAt at) {
   std::string path = program.find('/') == std::string::npos
                          ? BinDir() + "/" + program
                          : program;
@@ -91,6 +98,10 @@ ProgramResult RunProgram(const std::string& program,
         (i == 0 ? result.out : result.err).append(buf, n);
       }
     }
+    if (!at.marker.empty() && result.out.find(at.marker) != std::string::npos) {
+      kill(pid, at.signal);
+      at.marker.clear();
+    }
   }
   for (auto& f : fds)
     if (f.fd >= 0) close(f.fd);
@@ -98,6 +109,25 @@ ProgramResult RunProgram(const std::string& program,
   waitpid(pid, &status, 0);
   if (!killed && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   return result;
+}
+
+}  // namespace
+
+ProgramResult RunProgram(const std::string& program,
+                         const std::vector<std::string>& args,
+                         const std::string& dir,
+                         const std::map<std::string, std::string>& env,
+                         int timeoutSeconds) {
+  return Run(program, args, dir, env, timeoutSeconds, {});
+}
+
+ProgramResult RunProgramSignalled(const std::string& program,
+                                  const std::vector<std::string>& args,
+                                  const std::string& dir,
+                                  const std::map<std::string, std::string>& env,
+                                  const std::string& marker, int signal,
+                                  int timeoutSeconds) {
+  return Run(program, args, dir, env, timeoutSeconds, {marker, signal});
 }
 
 }  // namespace blackbox

@@ -25,6 +25,15 @@ ProgramResult RunProgram(const std::string& program,
                          const std::map<std::string, std::string>& env = {},
                          int timeoutSeconds = 60);
 
+// RunProgram, sending `signal` to the program once, as soon as its standard
+// output holds `marker`.
+ProgramResult RunProgramSignalled(const std::string& program,
+                                  const std::vector<std::string>& args,
+                                  const std::string& dir,
+                                  const std::map<std::string, std::string>& env,
+                                  const std::string& marker, int signal,
+                                  int timeoutSeconds = 60);
+
 std::string BinDir();
 std::string TestToolsDir();
 

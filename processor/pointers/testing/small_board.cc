@@ -8,6 +8,15 @@
 
 namespace velt::testing {
 
+const std::vector<BoardConf>& SmallBoard() {
+  static const std::vector<BoardConf> board = {
+      {"Main Board", 10, 1, true},
+      {"Local Chat", 30, 5, false},
+      {"Echo Talk", 250, 100, true},
+  };
+  return board;
+}
+
 void WriteBoard(TestHost& t, const std::vector<BoardConf>& confs) {
   WriteBoard(t.dir(), confs);
 }
@@ -25,6 +34,15 @@ void WriteBoard(const std::string& dir, const std::vector<BoardConf>& confs) {
   }
   platform::testing::WriteFileMakingDirs(dir + "MSGS/.keep", "");
   platform::testing::WriteFileMakingDirs(dir + "VELTCONF", table);
+}
+
+void WriteHubBoard(const std::string& dir, const std::string& extraConfig) {
+  WriteBoard(dir, SmallBoard());
+  platform::testing::WriteFile(
+      dir + "MYHUB.CFG",
+      "SYSOP=THE SYSOP\r\nHOSTSYSOP=HUB SYSOP\r\nCONVERT=0,1\r\n"
+      "CONVERT=2,7\r\nWORKDIR=.\\\r\n" +
+          extraConfig);
 }
 
 bool BoardHost::Open() {

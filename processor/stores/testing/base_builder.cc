@@ -12,7 +12,7 @@ namespace velt::testing {
 
 namespace {
 
-std::string TextOf(const BaseMessage& m) {
+std::string TextOf(const BuiltMessage& m) {
   std::string text;
   for (const std::string& line : m.lines) text += line + "\xE3";
   size_t records = (text.size() + kBaseRecordSize - 1) / kBaseRecordSize;
@@ -22,7 +22,7 @@ std::string TextOf(const BaseMessage& m) {
 
 }  // namespace
 
-std::string MessageHeaderBytes(const BaseMessage& m, int recordCount) {
+std::string MessageHeaderBytes(const BuiltMessage& m, int recordCount) {
   MessageHeader h;
   h.Status = m.status;
   h.MsgNumber = m.number;
@@ -48,7 +48,7 @@ int64_t BaseBuilder::Records() const {
   return 1 + static_cast<int64_t>(records_.size() / kBaseRecordSize);
 }
 
-int64_t BaseBuilder::Add(const BaseMessage& m) {
+int64_t BaseBuilder::Add(const BuiltMessage& m) {
   int64_t at = Records() + 1;
   std::string text = TextOf(m);
   int count = m.recordCount >= 0

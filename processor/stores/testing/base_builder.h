@@ -13,7 +13,7 @@ namespace velt::testing {
 
 // One message as the base holds it. `lines` are joined with the line end
 // 0xE3 (each line followed by one) and cut into blank-filled records.
-struct BaseMessage {
+struct BuiltMessage {
   double number = 1;
   char status = ' ';
   std::string date = "01-20-93";
@@ -38,7 +38,7 @@ class BaseBuilder {
 
   // Adds the message at the end, points its index entry at it and makes it
   // the highest. Returns its header record.
-  int64_t Add(const BaseMessage& m);
+  int64_t Add(const BuiltMessage& m);
   // Fills the base with blank records up to record `record` - 1, so that
   // the next message starts there.
   void PadTo(int64_t record);
@@ -67,6 +67,6 @@ class BaseBuilder {
 };
 
 // The bytes of a message's header record.
-std::string MessageHeaderBytes(const BaseMessage& m, int recordCount);
+std::string MessageHeaderBytes(const BuiltMessage& m, int recordCount);
 
 }  // namespace velt::testing
