@@ -77,10 +77,9 @@ std::optional<PacketMessage> PacketWalk::Next() {
 
 std::string_view PacketWalk::TextOf(const PacketMessage& m) const {
   if (m.damaged) return {};
-  return std::string_view(
-      reinterpret_cast<const char*>(bytes_.data()) +
-          static_cast<size_t>(m.record) * kQwkBlockSize,
-      static_cast<size_t>(m.blocks - 1) * kQwkBlockSize);
+  return std::string_view(reinterpret_cast<const char*>(bytes_.data()) +
+                              static_cast<size_t>(m.record) * kQwkBlockSize,
+                          static_cast<size_t>(m.blocks - 1) * kQwkBlockSize);
 }
 
 std::vector<PacketMessage> WalkPacket(std::span<const uint8_t> bytes) {

@@ -68,7 +68,7 @@ void TopNetworkedConferences(Core& core, HostFiles& files,
 AfterHostState OpenHostState(Core& core, HostFiles& files, Settings& settings,
                              const ConferenceMaps& maps,
                              const HostRequest& request) {
-  if (!TargetAccepted(core, request)) return AfterHostState::kCommandDone;
+  if (!TargetAccepted(core, request)) return AfterHostState::kRefused;
   SettleNodeNumber(core, settings);
 
   std::string dir = HostFileDirectory(request.cfgFile);

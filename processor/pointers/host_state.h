@@ -25,7 +25,8 @@ struct HostRequest {
 
 enum class AfterHostState {
   kGoOn,         // EXPORT or IMPORT: the run sequence follows
-  kCommandDone,  // TOP or SET has done its work (or refused it)
+  kCommandDone,  // TOP or SET has done its work
+  kRefused,      // TOP or SET refused its conference; nothing was touched
 };
 
 // Runs once after the host configuration has been read. Settles the node

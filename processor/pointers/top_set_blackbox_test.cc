@@ -90,11 +90,15 @@ TEST(VeltTopSet, ExportConvertsAnOldStylePointerFile) {
   TempDir dir;
   WriteBoard(dir);
   dir.Write("MYHUB.PTR", " 7 )      5        3        1 \r\n");
-  ProgramResult r = Velt(dir, {"EXPORT", "MYHUB"});
+  ProgramResult r = RunProgram("velt", {"EXPORT", "MYHUB"}, dir.path(),
+                               blackbox::WithFastClock());
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(dir.Read("MYHUB.PTR"), PtrRecord("Main Boa", "7", "5", "3", "1") +
-                                       PtrRecord("Local Ch", "-2") +
-                                       PtrRecord("Echo Tal", "-2"));
+  // The pointer check then moves the conference the old file had no line
+  // for (-2) to its base's lowest message.
+  EXPECT_EQ(dir.Read("MYHUB.PTR"),
+            PtrRecord("Main Boa", "7", "5", "3", "1") +
+                PtrRecord("Local Ch", "-2") +
+                PtrRecord("Echo Tal", "100", "0", "0", "0"));
   EXPECT_FALSE(dir.Exists("VELT_PTR.$$$"));
   EXPECT_NE(r.out.find("  Reading old style pointer file"), std::string::npos)
       << r.out;

@@ -30,7 +30,7 @@ void WriteBoard(const std::string& dir, const std::vector<BoardConf>& confs) {
 bool BoardHost::Open() {
   try {
     return OpenHostState(core(), pieces_.files, pieces_.settings, pieces_.maps,
-                         pieces_.request) == AfterHostState::kCommandDone;
+                         pieces_.request) != AfterHostState::kGoOn;
   } catch (const RunEnd&) {
     return true;
   }
