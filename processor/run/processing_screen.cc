@@ -13,24 +13,10 @@ namespace velt {
 
 namespace {
 
-constexpr char kTopLeft = '\xDA', kTopRight = '\xBF', kBottomLeft = '\xC0',
-               kBottomRight = '\xD9', kHorizontal = '\xC4', kVertical = '\xB3';
 constexpr int kStatusBoxTop = 9;
 constexpr int kStatusBoxBottom = 12;
 constexpr int kMessageBoxTop = 13;
 constexpr int kProcessingColumn = 28;
-
-void DrawBox(Console& c, int top, int bottom) {
-  c.Locate(top, 1);
-  c.Print(std::string(1, kTopLeft) + std::string(78, kHorizontal) + kTopRight);
-  for (int row = top + 1; row < bottom; ++row) {
-    c.Locate(row, 1);
-    c.Print(std::string(1, kVertical) + std::string(78, ' ') + kVertical);
-  }
-  c.Locate(bottom, 1);
-  c.Print(std::string(1, kBottomLeft) + std::string(78, kHorizontal) +
-          kBottomRight);
-}
 
 // Remembers today's name for the logs; the weekday log of tomorrow goes,
 // so that each weekday's log holds one week.
