@@ -36,22 +36,7 @@ void ShowBanner(Console& c) {
   c.Colors(kLightGrey, kBlack);
   c.Clear();
   c.Colors(kLightGrey, kRed);
-<<<<<<< HEAD
-  c.Print(std::string(1, kTopLeft) + std::string(78, kHorizontal) + kTopRight);
-  for (int row = 2; row <= 4; ++row) {
-    c.Locate(row, 1);
-    c.Print(std::string(1, kVertical) + std::string(78, ' ') + kVertical);
-  }
-  c.Locate(5, 1);
-  c.Print(std::string(1, kBottomLeft) + std::string(78, kHorizontal) +
-          kBottomRight);
-=======
   DrawBox(c, 1, 5);
-  std::string title = std::string(kExeName) +
-                      "               PCBoard 14.x QWK Packet Interface"
-                      "               " +
-                      std::string(kVersion);
->>>>>>> runseq
   c.Color(kBrightWhite);
   PrintCentred(c, 2, BannerTitle());
   c.Color(kYellow);

@@ -51,8 +51,8 @@ PacketImport::After PacketImport::HandleMessage(PacketMessage& m) {
   Settings& settings = s_.config.settings;
   QwkHeader& h = m.header;
 
-  MessageFlags flags = ApplyImportHeaderRules(h.ToField, h.FromField, settings,
-                                              s_.config.names);
+  MessageFlags flags =
+      ApplyImportHeaderRules(h.ToField, h.FromField, settings, s_.config.names);
   if (h.Status == '-') h.Status = ' ';
   if (flags.changed) RewriteHeader(m);
 
@@ -64,10 +64,9 @@ PacketImport::After PacketImport::HandleMessage(PacketMessage& m) {
     });
   }
 
-  MessageLineFields fields{conference_.Name(), numbers_.predicted(),
-                           h.Status,           h.Date,
-                           h.ToField,          h.FromField,
-                           h.Subject};
+  MessageLineFields fields{
+      conference_.Name(), numbers_.predicted(), h.Status, h.Date,
+      h.ToField,          h.FromField,          h.Subject};
   ShowMessageLine(fields);
   if (flags.madeSysop) ShowRoutingMark(core.console, RoutingMark::kMadeSysop);
   if (s_.logs.allMessageLog)
@@ -120,8 +119,8 @@ void PacketImport::SplitAndTag(const PacketMessage& m, MessageFlags& flags,
   const Settings& settings = s_.config.settings;
   const ConferenceMaps& maps = s_.config.maps;
   tagMark = TagMarkFromByte(static_cast<uint8_t>(m.header.NetTagFlag));
-  ShowTextFlags(c, SplitText(walk_.TextOf(m), AnsiAllowed(maps, currentLocal_),
-                             lines_));
+  ShowTextFlags(
+      c, SplitText(walk_.TextOf(m), AnsiAllowed(maps, currentLocal_), lines_));
 
   // Our own message come back from the host: the number it was given goes
   // to the next message (with the pointer, which only stored messages

@@ -61,17 +61,16 @@ ImportOutcome ImportPacket(Session& s, const ImportRequest& request,
   if (PacketRecords(bytes.size()) < kFirstMessageRecord) return KeepPacket();
 
   std::span<const uint8_t, kQwkBlockSize> block1(bytes.data(), kQwkBlockSize);
-  if (!IsKnownPacket(block1, [&] {
-        return FileExists(core, request.netFlagsFile);
-      })) {
+  if (!IsKnownPacket(block1,
+                     [&] { return FileExists(core, request.netFlagsFile); })) {
     ShowWindowLine(core, kLightCyan, kUnknownPacketText);
     AppendErrorLog(core, kUnknownPacketText);
     return KeepPacket();
   }
 
-  ShowWindowLine(core, kLightGrey,
-                 std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                  50));
+  ShowWindowLine(
+      core, kLightGrey,
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), 50));
   ShowWindowLine(core, kYellow, s.config.settings.hostTags[0]);
   return PacketImport(s, request, skiptoConf, *file, bytes).Run();
 }

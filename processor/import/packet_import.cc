@@ -25,8 +25,7 @@ namespace {
 constexpr int kUpdateColumn = 40;
 
 int32_t ClampToInt32(int64_t value) {
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
@@ -98,8 +97,8 @@ void PacketImport::ChangeConference(int host) {
     ShowWindowLine(core, kLightRed, UnmappedConferenceScreenText(host));
   } else {
     conference_ = ReadConference(s_.files, currentLocal_);
-    numbers_.Begin(ClampToInt32(
-        ReadPointerRecord(s_.files, currentLocal_).LastMessage));
+    numbers_.Begin(
+        ClampToInt32(ReadPointerRecord(s_.files, currentLocal_).LastMessage));
     NodeStatus(s_.node, ProgramTitle(), "U",
                "Import " + s_.hostId + " " + conference_.Name());
     s_.panel.loopConf = currentLocal_;
