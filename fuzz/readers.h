@@ -78,6 +78,18 @@ Outcome PointerFile(Bytes bytes);
 // entry points at; the index never grows.
 Outcome MessageBase(Bytes bytes);
 
+// A message base and its index for the base checker: byte 0 gives the
+// number n of index entries, the next 4n bytes are the index, the rest the
+// base. The walk covers the base message after message without gaps or
+// overlaps, every finding has a text, and a base found whole stays whole
+// when our writer appends a message to it.
+void CheckedBase(Bytes bytes);
+
+// A QWK message file walked from block 2 on: the messages follow each
+// other without gaps, each of at least one block, only the last one cut
+// short.
+void QwkMessageFile(Bytes bytes);
+
 // MSGCOUNT.BIN as read by the run; the count the bytes hold.
 int32_t LifetimeCounter(Bytes bytes);
 

@@ -122,6 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                [](Bytes b) { fuzz::ConverterArguments(b); }},
         Reader{"pointer_file", [](Bytes b) { fuzz::PointerFile(b); }},
         Reader{"message_base", [](Bytes b) { fuzz::MessageBase(b); }},
+        Reader{"base_check", fuzz::CheckedBase},
+        Reader{"qwk_walk", fuzz::QwkMessageFile},
         Reader{"lifetime_counter", [](Bytes b) { fuzz::LifetimeCounter(b); }},
         Reader{"dos_name", fuzz::DosName},
         Reader{"text_split", fuzz::SplitStep},
