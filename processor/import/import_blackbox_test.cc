@@ -2,14 +2,20 @@
 // message records, index entries, base headers and pointers checked byte
 // by byte.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "common/fields.h"
 #include "processor/import/testing/packet_builder.h"
 #include "processor/pointers/testing/small_board.h"
+#include "processor/stores/base_walk.h"
+#include "processor/stores/testing/base_check_files.h"
 #include "processor/stores/testing/base_files.h"
 #include "tests/blackbox/program_runner.h"
 
@@ -20,8 +26,8 @@ using blackbox::ProgramResult;
 using blackbox::TempDir;
 using testing::BoardConf;
 using testing::BuildPacket;
-using testing::MessageBlocks;
 using testing::Mbf;
+using testing::MessageBlocks;
 using testing::PacketMessageSpec;
 using testing::PtrRecord;
 
@@ -29,10 +35,8 @@ constexpr size_t kRecord = 128;
 
 // 0 and 2 are exchanged with host conferences 1 and 7, 3 with host 3.
 const std::vector<BoardConf> kBoard = {
-    {"Main Board", 10, 1, true},
-    {"Local Chat", 30, 5, false},
-    {"Echo Talk", 40, 1, true},
-    {"Net Admin", 0, 0, true},
+    {"Main Board", 10, 1, true}, {"Local Chat", 30, 5, false},
+    {"Echo Talk", 40, 1, true},  {"Net Admin", 0, 0, true},
     {"Net News", 0, 0, false},
 };
 
@@ -95,8 +99,8 @@ class ImportBoard {
   void WritePointers() {
     std::string file;
     for (size_t n = 0; n < kBoard.size(); ++n)
-      file += PtrRecord(kBoard[n].name.substr(0, 8), pointers_[n], "0", "0",
-                        "0");
+      file +=
+          PtrRecord(kBoard[n].name.substr(0, 8), pointers_[n], "0", "0", "0");
     dir_.Write("MYHUB.PTR", file);
   }
   // MESSAGES.DAT left in the work directory: imported as it is.
@@ -218,17 +222,18 @@ TEST(VeltImport, StoresTheMessagesOfMappedConferences) {
   EXPECT_EQ(board.IndexEntry(2, 41), Mbf(2));
 
   // Host conference 5 has no local conference.
-  EXPECT_NE(board.ErrorLog().find("MYHUB needs CONVERT= local#, 5 or Conference "
+  EXPECT_NE(
+      board.ErrorLog().find("MYHUB needs CONVERT= local#, 5 or Conference "
                             "NetStatus"),
-            std::string::npos)
+      std::string::npos)
       << board.ErrorLog();
   EXPECT_NE(r.out.find("Need CONVERT= local#, 5  or Conference NetStatus "
                        "not active"),
             std::string::npos)
       << r.out;
-  for (int conf : {1, 3, 4}) EXPECT_EQ(board.Base(conf).size(), kRecord) << conf;
+  for (int conf : {1, 3, 4})
+    EXPECT_EQ(board.Base(conf).size(), kRecord) << conf;
 }
-
 
 // The text the host's message gets: its lines, a tear line and the host's
 // tag line (a message without a tag line of its own).
@@ -257,7 +262,8 @@ TEST(VeltImport, PointerFollowsTheStoredMessagesOnlyFromTheTop) {
   // Echo Talk holds messages 1 to 40. From pointer 40 the pointer moves
   // onto both messages; from 35 it stays, so that 36 to 40 are still
   // exported. In SLOW mode (another node busy) the same, under the lock.
-  const std::string kNodes = std::string(53, ' ') + "U  2" + std::string(49, ' ');
+  const std::string kNodes =
+      std::string(53, ' ') + "U  2" + std::string(49, ' ');
   struct Case {
     const char* pointer;
     const char* after;
@@ -358,8 +364,7 @@ TEST(VeltImport, ADamagedBlockCountEndsTheWalkAndKeepsThePacket) {
     EXPECT_EQ(board.RecordsFrom(2, 2),
               StoredMessage(Numbered(41, "Good"), HostTagged({"Hello there."})))
         << count;
-    EXPECT_EQ(board.Record(2, 1), testing::BaseHeaderBytes(41, 1, 1))
-        << count;
+    EXPECT_EQ(board.Record(2, 1), testing::BaseHeaderBytes(41, 1, 1)) << count;
     EXPECT_EQ(board.Pointer(2), PtrRecord("Echo Tal", "41", "1", "0", "0"))
         << count;
     EXPECT_TRUE(board.dir().Exists("MYHUB.QWK")) << count;
@@ -443,7 +448,6 @@ TEST(VeltImport, TheLastMessagesAreFoundWhateverTheirLength) {
   EXPECT_FALSE(board.dir().Exists("MYHUB.QW0"));
 }
 
-
 PacketMessageSpec Named(int conference, std::string from, std::string to,
                         std::string subject = "Hello") {
   PacketMessageSpec m = Msg(conference, std::move(subject));
@@ -456,7 +460,8 @@ PacketMessageSpec Named(int conference, std::string from, std::string to,
 std::string TcanEntry(const std::string& to, const std::string& from,
                       const std::string& subject,
                       const std::vector<std::string>& lines) {
-  std::string e = std::string(72, '=') + "\r\nVELT.EXE 1.09U TCAN/DUP MESSAGE:\r\n";
+  std::string e =
+      std::string(72, '=') + "\r\nVELT.EXE 1.09U TCAN/DUP MESSAGE:\r\n";
   e += "TO: " + common::PadRight(to, 25) + "\r\n";
   e += "FR: " + common::PadRight(from, 25) + "\r\n";
   e += "SJ: " + common::PadRight(subject, 25) + "\r\n";
@@ -493,8 +498,10 @@ TEST(VeltImport, MakesysopDuplicatesAreTrashedAndGiveTheirNumberBack) {
     if (makeSysop) board.config_.push_back("MAKESYSOP=YES");
     board.WriteMessages(BuildPacket({Msg(1, "A"), dup, Msg(1, "B"), dup}));
     ProgramResult r = board.Import();
-    std::string a = StoredMessage(Numbered(11, "A"), HostTagged({"Hello there."}));
-    std::string b = StoredMessage(Numbered(12, "B"), HostTagged({"Hello there."}));
+    std::string a =
+        StoredMessage(Numbered(11, "A"), HostTagged({"Hello there."}));
+    std::string b =
+        StoredMessage(Numbered(12, "B"), HostTagged({"Hello there."}));
     std::vector<std::string> dupLines = {"Hi.", "---", own, kHostTag};
     if (makeSysop) {
       EXPECT_EQ(board.RecordsFrom(0, 2), a + b);
@@ -513,11 +520,11 @@ TEST(VeltImport, MakesysopDuplicatesAreTrashedAndGiveTheirNumberBack) {
       Stored mine2 = mine;
       mine2.number = 14;
       std::string text = StoredText(dupLines);
-      EXPECT_EQ(board.RecordsFrom(0, 2),
-                a + StoredMessage(mine, text) +
-                    StoredMessage(Numbered(13, "B"),
-                                  HostTagged({"Hello there."})) +
-                    StoredMessage(mine2, text));
+      EXPECT_EQ(
+          board.RecordsFrom(0, 2),
+          a + StoredMessage(mine, text) +
+              StoredMessage(Numbered(13, "B"), HostTagged({"Hello there."})) +
+              StoredMessage(mine2, text));
       EXPECT_FALSE(board.dir().Exists("TCAN.LOG"));
     }
   }
@@ -538,8 +545,9 @@ TEST(VeltImport, TrashCanNamesAreMatchedAsWritten) {
             StoredMessage(s, HostTagged({"Hello there."})));
   EXPECT_EQ(board.Pointer(0), PtrRecord("Main Boa", "11", "1", "0", "0"));
   std::vector<std::string> lines = {"Hello there.", "---", kHostTag};
-  EXPECT_EQ(board.Text("TCAN.LOG"), TcanEntry("ALL", "JOE BLOW", "From", lines) +
-                                        TcanEntry("JOE BLOW", "ANN", "To", lines));
+  EXPECT_EQ(board.Text("TCAN.LOG"),
+            TcanEntry("ALL", "JOE BLOW", "From", lines) +
+                TcanEntry("JOE BLOW", "ANN", "To", lines));
 }
 
 TEST(VeltImport, NameChangesFollowEachOther) {
@@ -557,7 +565,8 @@ TEST(VeltImport, NameChangesFollowEachOther) {
 TEST(VeltImport, TcantagTrashesOnlyBelowTheTearLine) {
   ImportBoard board;
   board.config_ = {"ARCHIVE=EXTERNAL", "TCANTAG=BADNET"};
-  PacketMessageSpec bad = Msg(1, "Bad", {"Hi.", "---", " * Origin: BADNET node"});
+  PacketMessageSpec bad =
+      Msg(1, "Bad", {"Hi.", "---", " * Origin: BADNET node"});
   bad.netTag = '*';
   PacketMessageSpec good =
       Msg(1, "Good", {"About BADNET.", "More.", "---", " * Origin: good"});
@@ -567,15 +576,17 @@ TEST(VeltImport, TcantagTrashesOnlyBelowTheTearLine) {
   EXPECT_EQ(board.RecordsFrom(0, 2),
             StoredMessage(Numbered(11, "Good"), StoredText(good.lines)));
   EXPECT_EQ(board.Pointer(0), PtrRecord("Main Boa", "11", "1", "0", "0"));
-  EXPECT_EQ(board.Text("TCAN.LOG"), TcanEntry("ALL", "JOE USER", "Bad", bad.lines));
+  EXPECT_EQ(board.Text("TCAN.LOG"),
+            TcanEntry("ALL", "JOE USER", "Bad", bad.lines));
 }
 
 TEST(VeltImport, AdminMessagesOfTheHostSysopAreCopiedToTheMainBoard) {
   ImportBoard board;
   board.config_ = {"ARCHIVE=EXTERNAL"};
-  board.WriteMessages(BuildPacket({Named(7, "HUB SYSOP", "ALL", "~~ All"),
-                                   Named(7, "HUB SYSOP", "JOE", "~~ Joe"),
-                                   Named(7, "HUB SYSOP", "SYSOP", "~~ Sysop")}));
+  board.WriteMessages(
+      BuildPacket({Named(7, "HUB SYSOP", "ALL", "~~ All"),
+                   Named(7, "HUB SYSOP", "JOE", "~~ Joe"),
+                   Named(7, "HUB SYSOP", "SYSOP", "~~ Sysop")}));
   ProgramResult r = board.Import();
   std::string text = HostTagged({"Hello there."});
   Stored all = Numbered(41, "~~ All");
@@ -604,10 +615,9 @@ TEST(VeltImport, AdminMessagesOfTheHostSysopAreCopiedToTheMainBoard) {
 TEST(VeltImport, NetAdminNewsIsCopiedToTheNewsConference) {
   ImportBoard board;
   board.config_ = {"ARCHIVE=EXTERNAL", "NETADMIN=3", "NETNEWS=4"};
-  board.WriteMessages(
-      BuildPacket({Named(3, "NET ADMIN", "ALL", "Net news"),
-                   Named(3, "NET ADMIN", "JOE", "Not news"),
-                   Named(3, "SOMEONE", "ALL", "Not news")}));
+  board.WriteMessages(BuildPacket({Named(3, "NET ADMIN", "ALL", "Net news"),
+                                   Named(3, "NET ADMIN", "JOE", "Not news"),
+                                   Named(3, "SOMEONE", "ALL", "Not news")}));
   ProgramResult r = board.Import();
   std::string text = HostTagged({"Hello there."});
   Stored news = Numbered(1, "Net news");
@@ -620,6 +630,65 @@ TEST(VeltImport, NetAdminNewsIsCopiedToTheNewsConference) {
   EXPECT_EQ(board.IndexEntry(4, 2), Mbf(2));
   EXPECT_EQ(board.Record(3, 1), testing::BaseHeaderBytes(3, 0, 3));
   EXPECT_NE(r.out.find("Send to NETNEWS!"), std::string::npos) << r.out;
+}
+
+TEST(VeltImport, AStopSignalEndsTheImportAfterAWholeMessage) {
+  // SLOW mode, so that every append takes the base's lock. Runs of 100
+  // messages for three conferences, 2400 in all; SIGTERM arrives while a
+  // message chosen at random is on the screen.
+  const std::string kNodes =
+      std::string(53, ' ') + "U  2" + std::string(49, ' ');
+  const int kMessages = 2400;
+  std::vector<PacketMessageSpec> messages;
+  for (int i = 0; i < kMessages; ++i) {
+    char subject[32];
+    std::snprintf(subject, sizeof subject, "Stop test %05d", i);
+    messages.push_back(Msg((i / 100) % 3 == 0   ? 1
+                           : (i / 100) % 3 == 1 ? 7
+                                                : 3,
+                           subject));
+  }
+  std::string packet = BuildPacket(messages);
+  // The board in memory where the system has such a folder: the appends'
+  // commits to disk are what takes the time here, not what is tested.
+  if (access("/dev/shm", W_OK) == 0) setenv("TMPDIR", "/dev/shm", 1);
+  std::mt19937 random(std::random_device{}());
+  for (int round = 0; round < 3; ++round) {
+    ImportBoard board;
+    board.config_ = {"KILLQWK=YES", "NETUSER=NODES.DAT", "NODE=1"};
+    board.dir().Write("NODES.DAT", kNodes);
+    board.WritePacket(packet);
+    int at = 20 + static_cast<int>(random() % 1000);
+    char marker[32];
+    std::snprintf(marker, sizeof marker, "Stop test %05d", at);
+    board.WriteConfig(board.config_);
+    board.WritePointers();
+    ProgramResult r = blackbox::RunProgramSignalled(
+        "velt", {"IMPORT", "MYHUB"}, board.dir().path(),
+        blackbox::WithFastClock(), marker, SIGTERM);
+    std::string name = "stopped at " + std::to_string(at);
+    EXPECT_EQ(r.exitCode, 0) << name;
+    EXPECT_NE(r.out.find("(SLOW)"), std::string::npos) << name;
+    EXPECT_TRUE(board.dir().Exists("MYHUB.QWK")) << name;
+    int stored = 0;
+    for (int conf : {0, 2, 3}) {
+      std::string base = "MSGS/C" + std::to_string(conf);
+      BaseCheck check = testing::CheckBaseFiles(board.dir() / base);
+      EXPECT_TRUE(check.clean()) << name << " " << base << "\n" << check.Text();
+      std::string header = board.Record(conf, 1);
+      EXPECT_EQ(header.substr(16, 6), "      ") << name << " " << base;
+      BaseWalk walk = WalkMessageBase(board.Base(conf));
+      stored += static_cast<int>(walk.messages.size());
+      // Every pointer was at the top, so it follows the messages stored,
+      // the conference stopped in included: it was committed.
+      ASSERT_TRUE(walk.header) << name;
+      EXPECT_EQ(common::Trim(board.Pointer(conf).substr(8, 7)),
+                std::to_string(static_cast<int64_t>(walk.header->HighestMsg)))
+          << name << " " << base;
+    }
+    EXPECT_GT(stored, at) << name;
+    EXPECT_LT(stored, kMessages) << name;
+  }
 }
 
 }  // namespace

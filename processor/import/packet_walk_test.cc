@@ -38,8 +38,7 @@ struct Seen {
 };
 
 std::ostream& operator<<(std::ostream& os, const Seen& s) {
-  return os << "{" << s.record << ", " << s.blocks << ", " << s.damaged
-            << "}";
+  return os << "{" << s.record << ", " << s.blocks << ", " << s.damaged << "}";
 }
 
 std::vector<Seen> Walk(const std::string& packet) {
@@ -97,20 +96,19 @@ TEST(PacketWalk, FindsTheEndOfTheLastMessage) {
       {"a torn last record is no part of a message",
        two.substr(0, two.size() - 5),
        {{2, 2, false}, {4, 3, true}}},
-      {"bytes after the last whole record", two + "\x1A", {{2, 2, false},
-                                                            {4, 3, false}}},
+      {"bytes after the last whole record",
+       two + "\x1A",
+       {{2, 2, false}, {4, 3, false}}},
       {"the packet header alone", testing::PacketHeaderBlock(), {}},
       {"nothing", "", {}},
       {"less than a record", "Produced", {}},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(Walk(c.packet), c.expected) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(Walk(c.packet), c.expected) << c.name;
 }
 
 TEST(PacketWalk, EndRecordIsTheLastRecordOfAMessage) {
-  EXPECT_EQ(FindEndRecord(Bytes(BuildPacket({Msg(2), Msg(3)}) +
-                                SpareRecords(3))),
-            6);
+  EXPECT_EQ(
+      FindEndRecord(Bytes(BuildPacket({Msg(2), Msg(3)}) + SpareRecords(3))), 6);
   // A damaged header is the end: the walk meets it.
   EXPECT_EQ(FindEndRecord(Bytes(BuildPacket({Msg(2), Msg(2, "0")}))), 4);
   EXPECT_LT(FindEndRecord(Bytes(BuildPacket({}) + SpareRecords(2))),

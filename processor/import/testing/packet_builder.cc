@@ -23,8 +23,8 @@ std::string TextBlocks(const std::vector<std::string>& lines) {
 std::string MessageBlocks(const PacketMessageSpec& m) {
   std::string text = TextBlocks(m.lines);
   if (m.extraBlocks > 0)
-    text += std::string(static_cast<size_t>(m.extraBlocks) * kQwkBlockSize,
-                        ' ');
+    text +=
+        std::string(static_cast<size_t>(m.extraBlocks) * kQwkBlockSize, ' ');
   if (m.extraBlocks < 0)
     text.resize(text.size() -
                 std::min(text.size(),
