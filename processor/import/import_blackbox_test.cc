@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/fields.h"
+#include "processor/import/testing/import_board.h"
 #include "processor/import/testing/packet_builder.h"
 #include "processor/pointers/testing/small_board.h"
 #include "processor/stores/base_walk.h"
@@ -26,34 +27,20 @@ using blackbox::ProgramResult;
 using blackbox::TempDir;
 using testing::BoardConf;
 using testing::BuildPacket;
+using testing::kHostTag;
+using testing::kImportBoard;
+using testing::kRecordSize;
 using testing::Mbf;
 using testing::MessageBlocks;
 using testing::PacketMessageSpec;
 using testing::PtrRecord;
 
-constexpr size_t kRecord = 128;
-
-// 0 and 2 are exchanged with host conferences 1 and 7, 3 with host 3.
-const std::vector<BoardConf> kBoard = {
-    {"Main Board", 10, 1, true}, {"Local Chat", 30, 5, false},
-    {"Echo Talk", 40, 1, true},  {"Net Admin", 0, 0, true},
-    {"Net News", 0, 0, false},
-};
-
-const std::string kHostTag = " \xFE Velt 1.09U: The Hub";
-
 // A message header record as the board keeps it, built here field by
 // field.
-struct Stored {
+struct Stored : testing::MessageFields {
   char status = ' ';
   double number = 0;
   int records = 2;
-  std::string date = "12-25-93";
-  std::string time = "10:30";
-  std::string to = "ALL";
-  std::string from = "JOE USER";
-  std::string subject = "Hello";
-  std::string password;
   char echo = 'E';
   char marker = '@';
 };
@@ -84,7 +71,7 @@ std::string StoredText(const std::vector<std::string>& lines) {
 class ImportBoard {
  public:
   ImportBoard() {
-    testing::WriteBoard(dir_.path() + "/", kBoard);
+    testing::WriteBoard(dir_.path() + "/", kImportBoard);
     dir_.Write("WORK/.keep", "");
   }
 
@@ -98,9 +85,9 @@ class ImportBoard {
   }
   void WritePointers() {
     std::string file;
-    for (size_t n = 0; n < kBoard.size(); ++n)
-      file +=
-          PtrRecord(kBoard[n].name.substr(0, 8), pointers_[n], "0", "0", "0");
+    for (size_t n = 0; n < kImportBoard.size(); ++n)
+      file += PtrRecord(kImportBoard[n].name.substr(0, 8), pointers_[n], "0",
+                        "0", "0");
     dir_.Write("MYHUB.PTR", file);
   }
   // MESSAGES.DAT left in the work directory: imported as it is.
@@ -134,13 +121,13 @@ class ImportBoard {
   }
   std::string Record(int conf, int record) const {
     std::string base = Base(conf);
-    size_t at = static_cast<size_t>(record - 1) * kRecord;
-    return at < base.size() ? base.substr(at, kRecord) : "";
+    size_t at = static_cast<size_t>(record - 1) * kRecordSize;
+    return at < base.size() ? base.substr(at, kRecordSize) : "";
   }
   // The records from `record` on.
   std::string RecordsFrom(int conf, int record) const {
     std::string base = Base(conf);
-    size_t at = static_cast<size_t>(record - 1) * kRecord;
+    size_t at = static_cast<size_t>(record - 1) * kRecordSize;
     return at < base.size() ? base.substr(at) : "";
   }
   std::string IndexEntry(int conf, int slot) const {
@@ -159,9 +146,9 @@ class ImportBoard {
   // `record`, and its text records.
   std::string Message(int conf, int record) const {
     std::string header = Record(conf, record);
-    if (header.size() < kRecord) return "";
+    if (header.size() < kRecordSize) return "";
     size_t records = static_cast<uint8_t>(header[9]);
-    return RecordsFrom(conf, record).substr(0, records * kRecord);
+    return RecordsFrom(conf, record).substr(0, records * kRecordSize);
   }
 
   const TempDir& dir() const { return dir_; }
@@ -203,7 +190,7 @@ TEST(VeltImport, StoresTheMessagesOfMappedConferences) {
   s.subject = "First";
   s.password = "SECRET";
   std::string text = StoredText({"Hello there.", "---", kHostTag});
-  s.records = 1 + static_cast<int>(text.size() / kRecord);
+  s.records = 1 + static_cast<int>(text.size() / kRecordSize);
   EXPECT_EQ(board.RecordsFrom(0, 2), StoredHeader(s) + text) << r.out;
   EXPECT_EQ(board.Record(0, 1), testing::BaseHeaderBytes(11, 1, 1));
   EXPECT_EQ(board.IndexEntry(0, 11), Mbf(2));
@@ -216,7 +203,7 @@ TEST(VeltImport, StoresTheMessagesOfMappedConferences) {
   t.number = 41;
   t.subject = "Second";
   std::string text2 = StoredText({"A line.", "---", " * Origin: far"});
-  t.records = 1 + static_cast<int>(text2.size() / kRecord);
+  t.records = 1 + static_cast<int>(text2.size() / kRecordSize);
   EXPECT_EQ(board.RecordsFrom(2, 2), StoredHeader(t) + text2);
   EXPECT_EQ(board.Record(2, 1), testing::BaseHeaderBytes(41, 1, 1));
   EXPECT_EQ(board.IndexEntry(2, 41), Mbf(2));
@@ -232,7 +219,7 @@ TEST(VeltImport, StoresTheMessagesOfMappedConferences) {
             std::string::npos)
       << r.out;
   for (int conf : {1, 3, 4})
-    EXPECT_EQ(board.Base(conf).size(), kRecord) << conf;
+    EXPECT_EQ(board.Base(conf).size(), kRecordSize) << conf;
 }
 
 // The text the host's message gets: its lines, a tear line and the host's
@@ -247,14 +234,17 @@ std::string HostTagged(const std::vector<std::string>& lines) {
 // A stored message of the host: its header (the fields as `s` gives them,
 // the record count from the text) and `text`.
 std::string StoredMessage(Stored s, const std::string& text) {
-  s.records = 1 + static_cast<int>(text.size() / kRecord);
+  s.records = 1 + static_cast<int>(text.size() / kRecordSize);
   return StoredHeader(s) + text;
 }
 
-Stored Numbered(double number, std::string subject = "Hello") {
+Stored Numbered(double number, std::string subject = "Hello",
+                std::string from = "JOE USER", std::string to = "ALL") {
   Stored s;
   s.number = number;
   s.subject = std::move(subject);
+  s.from = std::move(from);
+  s.to = std::move(to);
   return s;
 }
 
@@ -344,9 +334,9 @@ TEST(VeltImport, SkiptoAndOnlyChooseTheConferences) {
     board.WriteMessages(BuildPacket(messages));
     board.Import(c.args);
     std::string name = c.args[0];
-    EXPECT_EQ(board.Base(0).size(), c.stored[0] * kRecord) << name;
-    EXPECT_EQ(board.Base(2).size(), c.stored[1] * kRecord) << name;
-    EXPECT_EQ(board.Base(3).size(), c.stored[2] * kRecord) << name;
+    EXPECT_EQ(board.Base(0).size(), c.stored[0] * kRecordSize) << name;
+    EXPECT_EQ(board.Base(2).size(), c.stored[1] * kRecordSize) << name;
+    EXPECT_EQ(board.Base(3).size(), c.stored[2] * kRecordSize) << name;
   }
 }
 
@@ -397,7 +387,7 @@ TEST(VeltImport, PacketsThatAreNotImportedStay) {
     board.WritePacket(c.packet, "MYHUB.QWK", c.netFlags);
     ProgramResult r = board.Import();
     EXPECT_TRUE(board.dir().Exists("MYHUB.QWK")) << c.name;
-    EXPECT_EQ(board.Base(0).size(), kRecord) << c.name;
+    EXPECT_EQ(board.Base(0).size(), kRecordSize) << c.name;
     EXPECT_EQ(board.Pointer(0), kStart) << c.name;
     if (*c.logged) {
       EXPECT_NE(board.ErrorLog().find(c.logged), std::string::npos) << c.name;
@@ -427,7 +417,7 @@ TEST(VeltImport, TheLastMessagesAreFoundWhateverTheirLength) {
   board.WritePacket(BuildPacket({Msg(7, "First"), empty}) +
                     testing::SpareRecords(3));
   board.WritePacket(BuildPacket({Msg(1, "Small"), big}), "MYHUB.QW0");
-  ASSERT_EQ(MessageBlocks(big).size(), 300 * kRecord);
+  ASSERT_EQ(MessageBlocks(big).size(), 300 * kRecordSize);
   ProgramResult r = board.Import();
 
   std::string first =
@@ -442,7 +432,7 @@ TEST(VeltImport, TheLastMessagesAreFoundWhateverTheirLength) {
             small + StoredMessage(Numbered(12, "Big"), HostTagged(kept)));
   EXPECT_EQ(board.Record(0, 1), testing::BaseHeaderBytes(12, 1, 2));
   EXPECT_EQ(board.IndexEntry(0, 12),
-            Mbf(2 + static_cast<double>(small.size() / kRecord)));
+            Mbf(2 + static_cast<double>(small.size() / kRecordSize)));
   // Both packets were imported whole, so both are deleted.
   EXPECT_FALSE(board.dir().Exists("MYHUB.QWK")) << r.out;
   EXPECT_FALSE(board.dir().Exists("MYHUB.QW0"));
@@ -477,8 +467,7 @@ TEST(VeltImport, SysopIsTheHostSysopInTheBaseAndInMessagesDat) {
   m.status = '-';
   board.WriteMessages(BuildPacket({m}));
   board.Import();
-  Stored s = Numbered(11);
-  s.to = s.from = "HUB SYSOP";
+  Stored s = Numbered(11, "Hello", "HUB SYSOP", "HUB SYSOP");
   EXPECT_EQ(board.RecordsFrom(0, 2),
             StoredMessage(s, HostTagged({"Hello there."})));
   // The header block was written back with the names (and the status) as
@@ -515,8 +504,7 @@ TEST(VeltImport, MakesysopDuplicatesAreTrashedAndGiveTheirNumberBack) {
       EXPECT_NE(r.out.find("Main BoarTCANNED!P!-25"), std::string::npos)
           << r.out;
     } else {
-      Stored mine = Numbered(12, "Mine");
-      mine.from = "THE SYSOP";
+      Stored mine = Numbered(12, "Mine", "THE SYSOP");
       Stored mine2 = mine;
       mine2.number = 14;
       std::string text = StoredText(dupLines);
@@ -539,8 +527,7 @@ TEST(VeltImport, TrashCanNamesAreMatchedAsWritten) {
   ProgramResult r = board.Import();
   // The mixed-case name is no match; it is stored upper-cased, with the
   // first number: the trashed ones were never numbered.
-  Stored s = Numbered(11, "Mixed");
-  s.from = "JOE BLOW";
+  Stored s = Numbered(11, "Mixed", "JOE BLOW");
   EXPECT_EQ(board.RecordsFrom(0, 2),
             StoredMessage(s, HostTagged({"Hello there."})));
   EXPECT_EQ(board.Pointer(0), PtrRecord("Main Boa", "11", "1", "0", "0"));
@@ -556,8 +543,7 @@ TEST(VeltImport, NameChangesFollowEachOther) {
                    "NAME_CHANGE=NEW NAME,THIRD NAME"};
   board.WriteMessages(BuildPacket({Named(1, "JOE USER", "OLD NAME")}));
   board.Import();
-  Stored s = Numbered(11);
-  s.to = "THIRD NAME";
+  Stored s = Numbered(11, "Hello", "JOE USER", "THIRD NAME");
   EXPECT_EQ(board.RecordsFrom(0, 2),
             StoredMessage(s, HostTagged({"Hello there."})));
 }
@@ -589,13 +575,9 @@ TEST(VeltImport, AdminMessagesOfTheHostSysopAreCopiedToTheMainBoard) {
                    Named(7, "HUB SYSOP", "SYSOP", "~~ Sysop")}));
   ProgramResult r = board.Import();
   std::string text = HostTagged({"Hello there."});
-  Stored all = Numbered(41, "~~ All");
-  all.from = "HUB SYSOP";
-  Stored joe = Numbered(42, "~~ Joe");
-  joe.from = "HUB SYSOP";
-  joe.to = "JOE";
-  Stored sysop = Numbered(43, "~~ Sysop");
-  sysop.from = sysop.to = "HUB SYSOP";
+  Stored all = Numbered(41, "~~ All", "HUB SYSOP");
+  Stored joe = Numbered(42, "~~ Joe", "HUB SYSOP", "JOE");
+  Stored sysop = Numbered(43, "~~ Sysop", "HUB SYSOP", "HUB SYSOP");
   EXPECT_EQ(board.RecordsFrom(2, 2), StoredMessage(all, text) +
                                          StoredMessage(joe, text) +
                                          StoredMessage(sysop, text));
@@ -620,8 +602,7 @@ TEST(VeltImport, NetAdminNewsIsCopiedToTheNewsConference) {
                                    Named(3, "SOMEONE", "ALL", "Not news")}));
   ProgramResult r = board.Import();
   std::string text = HostTagged({"Hello there."});
-  Stored news = Numbered(1, "Net news");
-  news.from = "NET ADMIN";
+  Stored news = Numbered(1, "Net news", "NET ADMIN");
   EXPECT_EQ(board.Message(3, 2), StoredMessage(news, text));
   Stored copy = news;
   copy.echo = ' ';

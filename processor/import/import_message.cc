@@ -27,18 +27,6 @@ namespace velt {
 
 namespace {
 
-// The host's tag line for a conference: hostTags[confTagIdx[conference]],
-// tag line 0 for a number outside the tables.
-std::string_view HostTagLine(const Settings& settings,
-                             const ConferenceMaps& maps, int conference) {
-  int tag = 0;
-  if (conference >= 0 &&
-      static_cast<size_t>(conference) < maps.confTagIdx.size())
-    tag = maps.confTagIdx[static_cast<size_t>(conference)];
-  if (tag < 0 || static_cast<size_t>(tag) >= settings.hostTags.size()) tag = 0;
-  return settings.hostTags[static_cast<size_t>(tag)];
-}
-
 bool AnsiAllowed(const ConferenceMaps& maps, int conference) {
   return static_cast<size_t>(conference) < maps.confFlags.size() &&
          (maps.confFlags[static_cast<size_t>(conference)] & CF_ANSI) != 0;

@@ -16,6 +16,7 @@
 #include "common/numbers.h"
 #include "platform/fakes/test_util.h"
 #include "processor/core/shared_file.h"
+#include "processor/import/testing/import_board.h"
 #include "processor/import/testing/packet_builder.h"
 #include "processor/pointers/caller_log.h"
 #include "processor/pointers/host_files.h"
@@ -35,19 +36,11 @@ namespace {
 
 using testing::BoardConf;
 using testing::BuildPacket;
+using testing::kHostTag;
+using testing::kImportBoard;
+using testing::kRecordSize;
 using testing::PacketMessageSpec;
 using testing::PtrRecord;
-
-constexpr size_t kRecord = 128;
-
-// 0 and 2 exchanged with host conferences 1 and 7.
-const std::vector<BoardConf> kBoard = {
-    {"Main Board", 10, 1, true},
-    {"Local Chat", 30, 5, false},
-    {"Echo Talk", 40, 1, true},
-};
-
-const std::string kHostTag = " \xFE Velt 1.09U: The Hub";
 
 // Keys read by the import, with what the test does at each read (the
 // reads are MessageTick's, one after every message stored).
@@ -74,10 +67,10 @@ class ImportBench {
         writer(core),
         session(core, files, config, writer) {
     core.screenRows = t.ScreenRows();
-    testing::WriteBoard(t, kBoard);
+    testing::WriteBoard(t, kImportBoard);
     t.WriteFile("WORK/.keep", "");
     std::string ptr;
-    for (const BoardConf& c : kBoard)
+    for (const BoardConf& c : kImportBoard)
       ptr += PtrRecord(c.name.substr(0, 8), common::NumberText(c.highest), "0",
                        "0", "0");
     t.WriteFile("MYHUB.PTR", ptr);
@@ -95,9 +88,9 @@ class ImportBench {
     s.netUserFile = "NONE";
     s.workDir = "WORK\\";
     ConferenceMaps& m = config.maps;
-    m.confMap = {1, -1, 7, -1};
-    m.confTagIdx.assign(4, 0);
-    m.confFlags.assign(4, 0);
+    m.confMap = {1, -1, 7, -1, -1, -1};
+    m.confTagIdx.assign(6, 0);
+    m.confFlags.assign(6, 0);
     m.hostMap.assign(8, -1);
     m.hostMap[1] = 0;
     m.hostMap[7] = 2;
@@ -112,7 +105,7 @@ class ImportBench {
     session.logs.settings.workDir = "WORK\\";
 
     HostRequest r{"IMPORT", "MYHUB", ".\\MYHUB.CFG", "VELTCONF",
-                  static_cast<int16_t>(kBoard.size())};
+                  static_cast<int16_t>(kImportBoard.size())};
     EXPECT_EQ(OpenHostState(core, files, config.settings, config.maps, r),
               AfterHostState::kGoOn);
     request.messagesFile = "WORK\\MESSAGES.DAT";
@@ -135,7 +128,8 @@ class ImportBench {
   }
   // The number of the stored message whose header is at `record`.
   std::string NumberAt(int conf, int record) {
-    return Base(conf).substr(static_cast<size_t>(record - 1) * kRecord + 1, 4);
+    return Base(conf).substr(static_cast<size_t>(record - 1) * kRecordSize + 1,
+                             4);
   }
   // Every piece of text the screen was given.
   std::string Screen() const { return t.screen.History(); }
@@ -224,8 +218,8 @@ TEST(ImportPacket, EscStopsAfterTheMessageAndCommitsItsConference) {
       b.Import(BuildPacket({Msg(1), Msg(7), Msg(7), Msg(7), Msg(1)}));
   EXPECT_TRUE(out.stopped);
   EXPECT_TRUE(out.keepPacket);
-  EXPECT_EQ(b.Base(0).size(), 3 * kRecord);
-  EXPECT_EQ(b.Base(2).size(), 3 * kRecord);
+  EXPECT_EQ(b.Base(0).size(), 3 * kRecordSize);
+  EXPECT_EQ(b.Base(2).size(), 3 * kRecordSize);
   EXPECT_EQ(b.Pointer(0), PtrRecord("Main Boa", "11", "1", "0", "0"));
   EXPECT_EQ(b.Pointer(2), PtrRecord("Echo Tal", "41", "1", "0", "0"));
   EXPECT_NE(b.Screen().find("Echo Tal      1 MESSAGES"), std::string::npos);
@@ -282,7 +276,7 @@ TEST(ImportPacket, AFullBaseTakesNeitherNumberNorPointer) {
   // Echo Talk's index holds 40 entries, all used by 1 to 40.
   b.t.WriteFile("MSGS/C2.ndx", std::string(40 * 4, '\0'));
   b.Import(BuildPacket({Msg(7), Msg(7)}));
-  EXPECT_EQ(b.Base(2).size(), kRecord);
+  EXPECT_EQ(b.Base(2).size(), kRecordSize);
   EXPECT_EQ(b.Pointer(2), PtrRecord("Echo Tal", "40", "2", "0", "0"));
   EXPECT_NE(b.t.ReadFile("ERROR.LOG").find("MessageBase MAX: MSGS\\C2"),
             std::string::npos);

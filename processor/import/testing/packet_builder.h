@@ -13,15 +13,20 @@ namespace velt::testing {
 inline constexpr std::string_view kRoseMailProducer =
     "Produced by the MYHUB hub on RoseMail 2.60";
 
-struct PacketMessageSpec {
-  char status = ' ';
-  std::string number = "1";
+// The fields a packet's message and the message stored from it share,
+// with the tests' usual values.
+struct MessageFields {
   std::string date = "12-25-93";
   std::string time = "10:30";
   std::string to = "ALL";
   std::string from = "JOE USER";
   std::string subject = "Hello";
   std::string password;
+};
+
+struct PacketMessageSpec : MessageFields {
+  char status = ' ';
+  std::string number = "1";
   int conference = 1;
   // The text lines; each gets its 0xE3.
   std::vector<std::string> lines = {"Hello there."};
