@@ -40,8 +40,9 @@ TEST(ShellQuote, SurvivesTheShell) {
 void CommandSignallingItsCaller(const std::string& done) {
   CatchStopSignals();
   RealCommandRunner runner("");
-  int status = runner.Run("kill -TERM $PPID; sleep 0.2; echo done >" +
-                          ShellQuote(done) + "; exit 4");
+  std::string text = "kill -TERM $PPID; sleep 0.2; echo done >" +
+                     ShellQuote(done) + "; exit 4";
+  int status = runner.Run(Command{text, text});
   if (status != 4) _exit(1);
   if (ReadFile(done) != "done\n") _exit(2);
   _exit(StopRequested() ? 0 : 3);
@@ -51,6 +52,35 @@ TEST(RealCommandRunner, StopSignalDoesNotCutTheWaitShort) {
   TempDir tmp;
   EXPECT_EXIT(CommandSignallingItsCaller(tmp / "done"),
               ::testing::ExitedWithCode(0), "");
+}
+
+TEST(CommandBuilder, TwoTexts) {
+  Command c = CommandBuilder()
+                  .Text("PKUNZIP -O ")
+                  .File("C:\\REP\\MY HUB.REP", "/srv/c/REP/MY HUB.REP")
+                  .Text(" ")
+                  .Word("MY HUB.MSG")
+                  .Text(" ")
+                  .File("", "")
+                  .Word("")
+                  .Text(" >")
+                  .File("COMPRESS.LOG", "/srv/COMPRESS.LOG")
+                  .ShellOnly(" 2>&1")
+                  .command();
+  EXPECT_EQ(c.shown,
+            "PKUNZIP -O C:\\REP\\MY HUB.REP MY HUB.MSG  >COMPRESS.LOG");
+  EXPECT_EQ(c.shell,
+            "PKUNZIP -O '/srv/c/REP/MY HUB.REP' 'MY HUB.MSG'  "
+            ">/srv/COMPRESS.LOG 2>&1");
+}
+
+TEST(RealCommandRunner, RunsTheShellText) {
+  TempDir tmp;
+  RealCommandRunner runner("");
+  std::string out = tmp / "out";
+  EXPECT_EQ(
+      runner.Run(Command{"SHOWN ONLY", "printf shell >" + ShellQuote(out)}), 0);
+  EXPECT_EQ(ReadFile(out), "shell");
 }
 
 TEST(RealCommandRunner, ExitStatus) {

@@ -11,18 +11,10 @@ namespace {
 using blackbox::ProgramResult;
 using blackbox::RunProgram;
 using blackbox::TempDir;
-using testing::BoardConf;
 using testing::PtrRecord;
 
-// Conferences 0 (messages 1-10) and 2 (100-250) are exchanged with MYHUB.
-const std::vector<BoardConf> kBoard = {
-    {"Main Board", 10, 1, true},
-    {"Local Chat", 30, 5, false},
-    {"Echo Talk", 250, 100, true},
-};
-
 void WriteBoard(const TempDir& dir) {
-  testing::WriteBoard(dir.path() + "/", kBoard);
+  testing::WriteBoard(dir.path() + "/", testing::SmallBoard());
   dir.Write("MYHUB.CFG",
             "SYSOP=THE SYSOP\r\nHOSTSYSOP=HUB SYSOP\r\nCONVERT=0,1\r\n"
             "CONVERT=2,7\r\nWORKDIR=.\\\r\n");

@@ -126,22 +126,50 @@ TEST(ReplyPacket, DecisionTable) {
     bool oldReply;
     size_t workBytes;  // 0: no work message file
     const char* report;
-    bool extracted;    // the extraction command ran
-    bool packed;       // the pack command ran
-    bool workKept;     // before the pack
+    bool extracted;  // the extraction command ran
+    bool packed;     // the pack command ran
+    bool workKept;   // before the pack
   } cases[] = {
       {"fresh", {}, false, 0, nullptr, false, false, false},
-      {"overwrite", {"REPLY_PROCESS=O"}, true, 256,
-       ".\\MYHUB.REP file exists!  OVERWRITE!", false, false, false},
-      {"append", {}, true, 0, ".\\MYHUB.REP file exists!  APPEND!", true,
-       false, false},
-      {"header block only", {}, false, 128,
-       ".\\MYHUB.REP file exists!  APPEND!", true, false, false},
-      {"messages in it", {}, false, 256,
-       "WORK\\MYHUB.MSG file exists!  APPEND without EXTRACT!", false, true,
+      {"overwrite",
+       {"REPLY_PROCESS=O"},
+       true,
+       256,
+       ".\\MYHUB.REP file exists!  OVERWRITE!",
+       false,
+       false,
+       false},
+      {"append",
+       {},
+       true,
+       0,
+       ".\\MYHUB.REP file exists!  APPEND!",
+       true,
+       false,
+       false},
+      {"header block only",
+       {},
+       false,
+       128,
+       ".\\MYHUB.REP file exists!  APPEND!",
+       true,
+       false,
+       false},
+      {"messages in it",
+       {},
+       false,
+       256,
+       "WORK\\MYHUB.MSG file exists!  APPEND without EXTRACT!",
+       false,
+       true,
        true},
-      {"external", {"ARCHIVE=EXTERNAL"}, true, 256,
-       "WORK\\MYHUB.MSG file exists!  APPEND without EXTRACT!", false, false,
+      {"external",
+       {"ARCHIVE=EXTERNAL"},
+       true,
+       256,
+       "WORK\\MYHUB.MSG file exists!  APPEND without EXTRACT!",
+       false,
+       false,
        true},
   };
   for (const Case& c : cases) {
@@ -150,7 +178,8 @@ TEST(ReplyPacket, DecisionTable) {
     b.WriteConfig(c.config);
     b.WritePointers({"5", "-2", "120"});
     if (c.oldReply) b.t.WriteFile("MYHUB.REP", "old packet");
-    if (c.workBytes) b.t.WriteFile("WORK/MYHUB.MSG", std::string(c.workBytes, 'm'));
+    if (c.workBytes)
+      b.t.WriteFile("WORK/MYHUB.MSG", std::string(c.workBytes, 'm'));
     bool workAtPack = false;
     b.t.commands.set_action([&](const std::string& shell) {
       if (shell.rfind("PKZIP", 0) == 0) {
@@ -276,13 +305,15 @@ TEST(Commands, ShownInDosFormGivenToTheShellAsQuotedHostPaths) {
   const std::string c = b.t.dir() + "drive c";
   b.t.env.Set("DOSDRIVE_C", c);
   b.WriteBoard();
-  b.WriteConfig({"WORKDIR=C:\\WORK\\", "REPDIR=C:\\REP\\", "QWKPATH=C:\\QWK\\"});
+  b.WriteConfig(
+      {"WORKDIR=C:\\WORK\\", "REPDIR=C:\\REP\\", "QWKPATH=C:\\QWK\\"});
   b.WritePointers({"5", "-2", "120"});
   b.t.WriteFile("drive c/WORK/.keep", "");
   b.t.WriteFile("drive c/REP/MYHUB.REP", "old");
   b.t.WriteFile("drive c/QWK/MYHUB.QWK", "packet");
   b.t.commands.set_action([&](const std::string& shell) {
-    if (shell.rfind("PKUNZIP", 0) == 0 && shell.find("REP") != std::string::npos)
+    if (shell.rfind("PKUNZIP", 0) == 0 &&
+        shell.find("REP") != std::string::npos)
       b.t.WriteFile("drive c/WORK/MYHUB.MSG", std::string(256, 'm'));
     return 0;
   });
@@ -305,8 +336,10 @@ TEST(Commands, ShownInDosFormGivenToTheShellAsQuotedHostPaths) {
            "/WORK/REP.LOG'" + log},
       {"PKUNZIP -O C:\\QWK\\MYHUB.QWK MESSAGES.DAT CONTROL.DAT NETFLAGS.DAT "
        "C:\\WORK\\ >COMPRESS.LOG",
-       "PKUNZIP -O '" + c + "/QWK/MYHUB.QWK' MESSAGES.DAT CONTROL.DAT "
-           "NETFLAGS.DAT '" + c + "/WORK/'" + log},
+       "PKUNZIP -O '" + c +
+           "/QWK/MYHUB.QWK' MESSAGES.DAT CONTROL.DAT "
+           "NETFLAGS.DAT '" +
+           c + "/WORK/'" + log},
   };
   EXPECT_EQ(b.t.commands.records(), want);
   // On the screen each shows as built, in 76 columns, in yellow on blue
@@ -315,8 +348,7 @@ TEST(Commands, ShownInDosFormGivenToTheShellAsQuotedHostPaths) {
     bool seen = false;
     for (const auto& p : b.t.screen.puts())
       if (p.text.rfind(cmd.shown.substr(0, 76), 0) == 0 && p.col == 2 &&
-          p.row == 24 &&
-          p.attr == 0x1E)
+          p.row == 24 && p.attr == 0x1E)
         seen = true;
     EXPECT_TRUE(seen) << cmd.shown;
   }
@@ -346,11 +378,12 @@ TEST(ImportPackets, EachFoundPacketInOrderWithItsOwnPause) {
   StoreMessages(b, {0, 2, 0});
   b.Run("IMPORT MYHUB");
 
-  EXPECT_EQ(b.imported, (std::vector<std::string>{
-                            "QWK\\MYHUB.QWK", "QWK\\MYHUB.QW0",
-                            "QWK\\MYHUB.QW3"}));
-  EXPECT_TRUE(b.Shown("QWKs Found:  QWK\\MYHUB.QWK QWK\\MYHUB.QW0 "
-                      "QWK\\MYHUB.QW3"));
+  EXPECT_EQ(b.imported,
+            (std::vector<std::string>{"QWK\\MYHUB.QWK", "QWK\\MYHUB.QW0",
+                                      "QWK\\MYHUB.QW3"}));
+  EXPECT_TRUE(
+      b.Shown("QWKs Found:  QWK\\MYHUB.QWK QWK\\MYHUB.QW0 "
+              "QWK\\MYHUB.QW3"));
   EXPECT_TRUE(b.Shown("QWKs Found:  QWK\\MYHUB.QW0 QWK\\MYHUB.QW3"));
   EXPECT_TRUE(b.Shown("QWKs Found:  QWK\\MYHUB.QW3"));
   std::vector<std::string> shown = b.t.commands.shown();
@@ -404,8 +437,8 @@ TEST(ImportPackets, ExternalArchivingAndAWaitingMessagesFile) {
   found.Run("IMPORT MYHUB");
   EXPECT_NE(ErrorLog(found).find(">  WORK\\MESSAGES.DAT not found! \r\n"),
             std::string::npos);
-  EXPECT_TRUE(found.Shown(
-      "  Please see the documentation on external compression!"));
+  EXPECT_TRUE(
+      found.Shown("  Please see the documentation on external compression!"));
   EXPECT_NE(ErrorLog(found).find(
                 ">  Will ignore ARCHIVE=EXTERNAL & attempt using shell \r\n"),
             std::string::npos);
@@ -440,8 +473,8 @@ TEST(CleanUp, AnImportLeavesTheExportsWorkMessageFile) {
     return 0;
   });
   b.Run("IMPORT MYHUB");
-  for (const char* f : {"MESSAGES.DAT", "CONTROL.DAT", "NETFLAGS.DAT",
-                        "REP.LOG"})
+  for (const char* f :
+       {"MESSAGES.DAT", "CONTROL.DAT", "NETFLAGS.DAT", "REP.LOG"})
     EXPECT_FALSE(b.t.Exists(std::string("WORK/") + f)) << f;
   EXPECT_EQ(b.t.ReadFile("WORK/MYHUB.MSG"), leftover);
 }

@@ -8,6 +8,15 @@
 
 namespace velt::testing {
 
+const std::vector<BoardConf>& SmallBoard() {
+  static const std::vector<BoardConf> board = {
+      {"Main Board", 10, 1, true},
+      {"Local Chat", 30, 5, false},
+      {"Echo Talk", 250, 100, true},
+  };
+  return board;
+}
+
 void WriteBoard(TestHost& t, const std::vector<BoardConf>& confs) {
   WriteBoard(t.dir(), confs);
 }

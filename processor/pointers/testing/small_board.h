@@ -22,6 +22,10 @@ struct BoardConf {
   bool hasBase = true;
 };
 
+// Conferences 0 "Main Board" (messages 1-10) and 2 "Echo Talk" (100-250)
+// are exchanged with the host; 1 "Local Chat" (5-30) is not.
+const std::vector<BoardConf>& SmallBoard();
+
 // Writes VELTCONF and MSGS\Cn (+ .ndx, 1000 entries) for every conference
 // n, in the directory `dir` (a host path ending in "/") or the test
 // directory.

@@ -20,15 +20,6 @@ int ScreenKeys::ReadKey() {
   return platform::kNoKey;
 }
 
-const std::vector<BoardConf>& SmallBoard() {
-  static const std::vector<BoardConf> board = {
-      {"Main Board", 10, 1, true},
-      {"Local Chat", 30, 5, false},
-      {"Echo Talk", 250, 100, true},
-  };
-  return board;
-}
-
 RunBench::RunBench(int screenRows)
     : t(screenRows), keys(t.screen), host{t.files(), t.clock,    keys,
                                           t.screen,  t.commands, t.env,

@@ -41,15 +41,12 @@ class ScreenKeys : public platform::Keyboard {
   int discards_ = 0;
 };
 
-// Conferences 0 "Main Board" (messages 1-10, host conference 1), 1 "Local
-// Chat" (5-30, not exchanged) and 2 "Echo Talk" (100-250, host 7).
-const std::vector<BoardConf>& SmallBoard();
-
 class RunBench {
  public:
   explicit RunBench(int screenRows = 25);
 
-  // VELTCONF and the bases; MYHUB.CFG with the sysops, CONVERT=0,1 and
+  // VELTCONF and the bases (SmallBoard: host conference 1 for 0, 7 for
+  // 2); MYHUB.CFG with the sysops, CONVERT=0,1 and
   // CONVERT=2,7, WORKDIR=WORK\ and the lines given; the work directory.
   void WriteBoard(const std::vector<BoardConf>& confs = SmallBoard());
   void WriteConfig(const std::vector<std::string>& lines = {});
