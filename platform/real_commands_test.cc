@@ -40,8 +40,9 @@ TEST(ShellQuote, SurvivesTheShell) {
 void CommandSignallingItsCaller(const std::string& done) {
   CatchStopSignals();
   RealCommandRunner runner("");
-  int status = runner.Run("kill -TERM $PPID; sleep 0.2; echo done >" +
-                          ShellQuote(done) + "; exit 4");
+  std::string text = "kill -TERM $PPID; sleep 0.2; echo done >" +
+                     ShellQuote(done) + "; exit 4";
+  int status = runner.Run(Command{text, text});
   if (status != 4) _exit(1);
   if (ReadFile(done) != "done\n") _exit(2);
   _exit(StopRequested() ? 0 : 3);
