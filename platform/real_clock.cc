@@ -22,6 +22,7 @@ DateTime RealClock::Now() {
 }
 
 void RealClock::Idle() {
+  if (beforeIdle_) beforeIdle_();
   struct timespec ts {
     0, 20 * 1000 * 1000
   };

@@ -58,6 +58,7 @@ CommandBuilder& CommandBuilder::ShellOnly(std::string_view text) {
 }
 
 int RealCommandRunner::Run(const Command& command) {
+  if (beforeRun_) beforeRun_();
   const std::string& shellCommand = command.shell;
   // The child's environment: ours, with the tools directory added to PATH.
   std::vector<std::string> env;

@@ -1,6 +1,7 @@
 // Shell commands run with /bin/sh -c and waited for.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/commands.h"
@@ -21,8 +22,13 @@ class RealCommandRunner : public CommandRunner {
 
   const std::string& toolsDirectory() const { return toolsDirectory_; }
 
+  // Called before every command starts (the real host drains the screen,
+  // so that the command's own output follows what was shown).
+  void BeforeRun(std::function<void()> hook) { beforeRun_ = std::move(hook); }
+
  private:
   std::string toolsDirectory_;
+  std::function<void()> beforeRun_;
 };
 
 // The tools directory of an installed or built program: "../tools" beside

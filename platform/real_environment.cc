@@ -25,7 +25,14 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
-void RealStreams::Out(std::string_view text) { WriteAll(outFd_, text); }
-void RealStreams::Err(std::string_view text) { WriteAll(errFd_, text); }
+void RealStreams::Out(std::string_view text) {
+  if (beforeWrite_) beforeWrite_();
+  WriteAll(outFd_, text);
+}
+
+void RealStreams::Err(std::string_view text) {
+  if (beforeWrite_) beforeWrite_();
+  WriteAll(errFd_, text);
+}
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 // The process environment (getenv) and the standard streams.
 #pragma once
 
+#include <functional>
+
 #include "platform/environment.h"
 
 namespace platform {
@@ -19,8 +21,15 @@ class RealStreams : public Streams {
   void Out(std::string_view text) override;
   void Err(std::string_view text) override;
 
+  // Called before every write (the real host drains the screen, which
+  // writes to the same terminal).
+  void BeforeWrite(std::function<void()> hook) {
+    beforeWrite_ = std::move(hook);
+  }
+
  private:
   int outFd_, errFd_;
+  std::function<void()> beforeWrite_;
 };
 
 // Writes all of `data` to `fd`, retrying after interruptions; false when the

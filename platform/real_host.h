@@ -4,7 +4,9 @@
 //   platform::RealHost real;
 //   platform::Host host = real.host();
 //
-// The screen draws on standard output (a transcript when it is no terminal),
+// The screen draws on standard output (a transcript when it is no terminal)
+// and is drained before every wait, key read, command and write to the
+// standard streams;
 // the keyboard reads standard input (only when both are terminals), commands
 // get DefaultToolsDirectory() (build/bin/velt -> build/tools) appended to
 // PATH.
@@ -25,7 +27,14 @@ namespace platform {
 class RealHost {
  public:
   explicit RealHost(std::string toolsDirectory = DefaultToolsDirectory())
-      : files_(env_), commands_(std::move(toolsDirectory)) {}
+      : files_(env_), commands_(std::move(toolsDirectory)) {
+    // The screen writes in large pieces; whatever it holds goes out before
+    // the program waits, reads a key or starts a command.
+    clock_.BeforeIdle([this] { screen_.Drain(); });
+    keyboard_.BeforeRead([this] { screen_.Drain(); });
+    commands_.BeforeRun([this] { screen_.Drain(); });
+    streams_.BeforeWrite([this] { screen_.Drain(); });
+  }
 
   RealHost(const RealHost&) = delete;
   RealHost& operator=(const RealHost&) = delete;

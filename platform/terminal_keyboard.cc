@@ -67,6 +67,7 @@ int TerminalKeyboard::ReadKey() {
   // ends it, at a safe point.
   if (StopRequested()) return kEscKey;
   if (!active_) return kNoKey;
+  if (beforeRead_) beforeRead_();
   Fill();
   while (!pending_.empty()) {
     unsigned char c = pending_.front();

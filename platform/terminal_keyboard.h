@@ -18,6 +18,7 @@
 #include <termios.h>
 
 #include <deque>
+#include <functional>
 
 #include "platform/keyboard.h"
 
@@ -36,6 +37,10 @@ class TerminalKeyboard : public Keyboard {
 
   bool active() const { return active_; }
 
+  // Called before a key is read from the terminal (the real host drains
+  // the screen, so that what asks for the key is shown).
+  void BeforeRead(std::function<void()> hook) { beforeRead_ = std::move(hook); }
+
  private:
   void Fill();
   // Drops an escape sequence that starts at the front of pending_.
@@ -45,6 +50,7 @@ class TerminalKeyboard : public Keyboard {
   bool active_ = false;
   struct termios saved_ {};
   std::deque<unsigned char> pending_;
+  std::function<void()> beforeRead_;
 };
 
 }  // namespace platform

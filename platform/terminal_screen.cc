@@ -86,6 +86,7 @@ TerminalScreen::TerminalScreen(int fd, Mode mode, int rows)
 TerminalScreen::~TerminalScreen() {
   if (mode_ == Mode::kTranscript) {
     EmitAll();
+    Drain();
     return;
   }
   terminal_restore::ClearScreenReset();
@@ -151,6 +152,13 @@ void TerminalScreen::SetAlternateScreen(bool on) {
 void TerminalScreen::Flush() {
   GridScreen::Flush();
   Send();
+  Drain();
+}
+
+void TerminalScreen::Drain() {
+  if (out_.empty()) return;
+  WriteAll(fd_, out_);
+  out_.clear();
 }
 
 // ---- Terminal mode.
@@ -184,8 +192,7 @@ void TerminalScreen::Send() {
     resetRow_ = lastUsedRow_;
   }
   drawn_ = true;
-  WriteAll(fd_, out_);
-  out_.clear();
+  if (out_.size() >= kDrainBytes) Drain();
 }
 
 void TerminalScreen::OnPut(int row, int col, std::string_view text,
@@ -294,7 +301,7 @@ void TerminalScreen::OnFlush() {
 // ---- Transcript mode.
 
 void TerminalScreen::EmitRows(int row, bool thisRow) {
-  std::string out;
+  std::string& out = out_;
   auto end = thisRow ? pending_.lower_bound(row) : pending_.upper_bound(row);
   for (auto it = pending_.begin(); it != end; it = pending_.erase(it)) {
     std::string line = TranscriptLine(it->second);
@@ -308,7 +315,7 @@ void TerminalScreen::EmitRows(int row, bool thisRow) {
     }
     out += Cp437ScreenToUtf8(line) + "\n";
   }
-  if (!out.empty()) WriteAll(fd_, out);
+  if (out.size() >= kDrainBytes) Drain();
 }
 
 void TerminalScreen::EmitAll() {

@@ -3,8 +3,7 @@
 // On a terminal (kTerminal) the display is drawn with ANSI sequences:
 // absolute cursor positions, SGR colours (the 16 PC colours as 30-37/90-97
 // on 40-47, blink as 5), the scrolling window as a DECSTBM scroll region,
-// code page 437 shown as UTF-8. Output is collected during one screen
-// operation and written at its end. However the program ends (its end,
+// code page 437 shown as UTF-8. However the program ends (its end,
 // exit(), a signal that ends the process: terminal_restore.h) the terminal
 // gets colours and scroll region reset, the cursor shown, and the cursor at
 // the start of the line below the lowest row the program drew on (text, a
@@ -35,6 +34,13 @@
 //     changes write nothing.
 // In both modes a character below 0x20 on the screen shows as its code page
 // 437 glyph, and the output is UTF-8.
+//
+// Output is collected and written in large pieces: when kDrainBytes have
+// gathered, at Flush() and Drain(), and at the end. One write per piece of
+// a line or per message would cost more than the work it shows. The real
+// host drains the screen before every wait, key read and command
+// (real_host.h), so whatever the program has shown is out whenever it
+// pauses, asks for a key or hands the terminal to another program.
 #pragma once
 
 #include <map>
@@ -104,6 +110,13 @@ class TerminalScreen : public GridScreen {
   void SetAlternateScreen(bool on) override;
   void Flush() override;
 
+  // Writes what has been collected; the pending rows of the transcript
+  // stay pending (a row is written out only when it is left, as above).
+  void Drain();
+
+  // Collected output past this is written at once.
+  static constexpr size_t kDrainBytes = 32 * 1024;
+
  protected:
   void OnPut(int row, int col, std::string_view text, uint8_t attr) override;
   void OnScroll(int top, int bottom) override;
@@ -119,7 +132,9 @@ class TerminalScreen : public GridScreen {
   // Terminal mode.
   void GoTo(int row, int col);
   void UseAttribute(uint8_t attr);
-  void Send();  // places the visible cursor, writes what was collected
+  // Places the visible cursor; writes what was collected when it has
+  // grown past kDrainBytes.
+  void Send();
 
   // Transcript mode: writes out the pending rows above `row`, then `row`
   // itself when `thisRow` (even when empty) and every row down to `row`
@@ -130,7 +145,7 @@ class TerminalScreen : public GridScreen {
   int fd_;
   Mode mode_;
 
-  std::string out_;  // collected terminal output
+  std::string out_;  // collected output: ANSI, or finished transcript lines
   int termRow_ = 0;  // where the terminal's cursor is; 0 unknown
   int termCol_ = 0;
   int termAttr_ = -1;  // the SGR in effect; -1 unknown

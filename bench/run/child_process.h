@@ -1,6 +1,8 @@
-// One run of a program as a child process, timed from fork to its end,
-// with what wait4 says it used.
+// Runs of a program as a child process, timed from fork to its end, with
+// what wait4 says it used.
 #pragma once
+
+#include <sys/types.h>
 
 #include <map>
 #include <string>
@@ -16,12 +18,36 @@ struct ChildRun {
   long peakKb = 0;        // largest resident set (ru_maxrss)
 };
 
-// Runs `program` with `args` in `dir`, with exactly the environment `env`,
-// standard input from /dev/null and standard output and error to the
-// files `outPath` and `errPath`.
-ChildRun RunChild(const std::string& program,
-                  const std::vector<std::string>& args, const std::string& dir,
-                  const std::map<std::string, std::string>& env,
-                  const std::string& outPath, const std::string& errPath);
+// What to run: `program` with `args` in `dir`, with exactly the
+// environment `env`, standard input from /dev/null and standard output
+// and error to the files `outPath` and `errPath`.
+struct ChildSpec {
+  std::string program;
+  std::vector<std::string> args;
+  std::string dir;
+  std::map<std::string, std::string> env;
+  std::string outPath;
+  std::string errPath;
+};
+
+// The children are started by a small process of its own, forked when the
+// launcher is made: a child's ru_maxrss counts the memory of the process
+// it was forked from until its exec, so it must not be forked from the
+// benchmark while that holds its boards in memory. Make the launcher
+// first thing in main.
+class Launcher {
+ public:
+  Launcher();
+  ~Launcher();  // the launching process ends
+  Launcher(const Launcher&) = delete;
+  Launcher& operator=(const Launcher&) = delete;
+
+  ChildRun Run(const ChildSpec& spec);
+
+ private:
+  pid_t pid_ = -1;
+  int requests_ = -1;  // to the launching process
+  int replies_ = -1;   // from it
+};
 
 }  // namespace velt::bench

@@ -24,6 +24,11 @@
 //
 // Each run starts where velt starts: the bases as the board holds them,
 // and for an export no work message file yet.
+//
+// Every read and write of a contiguous range is preceded by the test for
+// another process's conflicting record lock on that range (F_OFD_GETLK):
+// reads and writes do not see POSIX locks, so a program that must treat a
+// locked range as a sharing conflict has to ask, once per range.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,11 +79,24 @@ class Fd {
     if (fstat(fd_, &st) != 0) Fail("fstat");
     return static_cast<uint64_t>(st.st_size);
   }
+  // Fails when another process holds a lock that conflicts with reading
+  // (or writing) the range.
+  void Test(bool write, uint64_t at, size_t n) const {
+    struct flock fl {};
+    fl.l_type = write ? F_WRLCK : F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = static_cast<off_t>(at);
+    fl.l_len = static_cast<off_t>(n);
+    if (fcntl(fd_, F_OFD_GETLK, &fl) != 0) Fail("F_OFD_GETLK");
+    if (fl.l_type != F_UNLCK) Fail("a locked range");
+  }
   void Read(void* to, size_t n, uint64_t at) const {
+    Test(false, at, n);
     if (pread(fd_, to, n, static_cast<off_t>(at)) != static_cast<ssize_t>(n))
       Fail("pread");
   }
   void Write(const void* from, size_t n, uint64_t at) const {
+    Test(true, at, n);
     if (pwrite(fd_, from, n, static_cast<off_t>(at)) != static_cast<ssize_t>(n))
       Fail("pwrite");
   }
@@ -105,6 +123,7 @@ class Records {
       pos_ = 0;
       while (end_ < want) {
         buf_.resize(end_ + std::max(kPiece, want));
+        f_.Test(false, at_, buf_.size() - end_);
         ssize_t got = pread(f_.get(), buf_.data() + end_, buf_.size() - end_,
                             static_cast<off_t>(at_));
         if (got < 0) Fail("pread");

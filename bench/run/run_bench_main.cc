@@ -10,6 +10,10 @@
 //
 //   velt_runbench [--sizes 1000,10000,100000] [--slow-sizes 1000,10000]
 //                 [--dir DIR] [--keep]
+//   velt_runbench --board IMPORT|IMPORT-SLOW|EXPORT N DIR
+//
+// The second form only writes a board of N messages into DIR (made when
+// missing), for a profiler: then run velt there by hand.
 //
 // BENCH_SIZES and BENCH_SLOW_SIZES set the sizes too. Boards are made
 // under DIR (default: $TMPDIR or /tmp): the disk they are on is the disk
@@ -139,7 +143,7 @@ struct Row {
 
 class Bench {
  public:
-  explicit Bench(Options o) : o_(std::move(o)) {
+  Bench(Launcher& launcher, Options o) : launcher_(launcher), o_(std::move(o)) {
     std::string pattern = (fs::path(o_.dir) / "velt-runbench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
       std::perror(pattern.c_str());
@@ -203,23 +207,24 @@ class Bench {
     CopyBoard(board, run);
     std::string out = (work_ / (velt ? "velt.out" : "floor.out")).string();
     std::string err = (work_ / (velt ? "velt.err" : "floor.err")).string();
-    ChildRun c;
+    ChildSpec spec;
+    spec.dir = run.string();
+    spec.outPath = out;
+    spec.errPath = err;
+    spec.env = {{"PATH", "/usr/bin:/bin"}, {"HOME", run.string()}};
     if (velt) {
-      std::map<std::string, std::string> env = {
-          {"PATH", "/usr/bin:/bin"},
-          {"HOME", run.string()},
-          {"LD_PRELOAD", VELT_FAST_CLOCK}};
-      c = RunChild(VELT_PROGRAM,
-                   {kind == RunKind::kExport ? "EXPORT" : "IMPORT",
-                    std::string(kHostId)},
-                   run, env, out, err);
+      spec.program = VELT_PROGRAM;
+      spec.args = {kind == RunKind::kExport ? "EXPORT" : "IMPORT",
+                   std::string(kHostId)};
+      spec.env["LD_PRELOAD"] = VELT_FAST_CLOCK;
     } else {
-      const char* mode = kind == RunKind::kExport       ? "EXPORT"
-                         : kind == RunKind::kImportSlow ? "IMPORT-SLOW"
-                                                        : "IMPORT";
-      c = RunChild(VELT_FLOOR_PROGRAM, {mode, run.string()}, run,
-                   {{"PATH", "/usr/bin:/bin"}}, out, err);
+      spec.program = VELT_FLOOR_PROGRAM;
+      spec.args = {kind == RunKind::kExport       ? "EXPORT"
+                   : kind == RunKind::kImportSlow ? "IMPORT-SLOW"
+                                                  : "IMPORT",
+                   run.string()};
     }
+    ChildRun c = launcher_.Run(spec);
     std::string failure =
         c.ended
             ? CheckRun(run, kind, messages, expected, velt)
@@ -360,16 +365,36 @@ class Bench {
                              : "SOME CHECKS FAILED (see the table)");
   }
 
+  Launcher& launcher_;
   Options o_;
   fs::path work_;
   std::vector<Row> rows_;
 };
 
 }  // namespace
+
+int WriteBoardOnly(const std::string& mode, int n, const std::string& dir) {
+  RunKind kind = mode == "EXPORT"        ? RunKind::kExport
+                 : mode == "IMPORT-SLOW" ? RunKind::kImportSlow
+                                         : RunKind::kImportFast;
+  if ((mode != "EXPORT" && mode != "IMPORT" && mode != "IMPORT-SLOW") ||
+      n < 0) {
+    std::fprintf(stderr,
+                 "velt_runbench --board IMPORT|IMPORT-SLOW|EXPORT N DIR\n");
+    return 1;
+  }
+  fs::create_directories(dir);
+  WriteBoard(dir, kind, MakeMessages(n, kind != RunKind::kExport));
+  return 0;
+}
+
 }  // namespace velt::bench
 
 int main(int argc, char** argv) {
-  velt::bench::Bench bench(velt::bench::ReadOptions(argc, argv));
+  if (argc == 5 && std::string(argv[1]) == "--board")
+    return velt::bench::WriteBoardOnly(argv[2], std::atoi(argv[3]), argv[4]);
+  velt::bench::Launcher launcher;
+  velt::bench::Bench bench(launcher, velt::bench::ReadOptions(argc, argv));
   bench.RunAll();
   return bench.AllChecked() ? 0 : 1;
 }
