@@ -1,5 +1,6 @@
 #include "common/template_format.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -52,10 +53,22 @@ std::string GroupThousands(const std::string& plain) {
   return grouped;
 }
 
-std::string FormatNumber(double v, const NumberField& f) {
+// The "%.*f" text of `v`. A whole number without decimals (the counters
+// every message shows) is written as an integer, which prints the same
+// digits at a fraction of the cost.
+std::string PlainNumber(double v, int decimals) {
   char buf[400];
-  std::snprintf(buf, sizeof buf, "%.*f", f.decimals, v);
-  std::string s = buf;
+  if (decimals == 0 && v == std::trunc(v) && std::fabs(v) < 1e15) {
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf,
+                                   static_cast<long long>(v));
+    return std::string(buf, end);
+  }
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
+}
+
+std::string FormatNumber(double v, const NumberField& f) {
+  std::string s = PlainNumber(v, f.decimals);
   if (s.size() > 1 && s[0] == '-' &&
       s.find_first_not_of("-0.") == std::string::npos)
     s.erase(0, 1);  // "-0.00" prints as "0.00"

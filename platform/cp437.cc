@@ -113,7 +113,14 @@ std::string Cp437ScreenToUtf8(std::string_view cp437) {
   const auto& table = GlyphTable();
   std::string out;
   out.reserve(cp437.size());
-  for (char ch : cp437) out += table[static_cast<uint8_t>(ch)];
+  for (char ch : cp437) {
+    uint8_t b = static_cast<uint8_t>(ch);
+    // Printable ASCII is its own glyph; only the rest needs the table.
+    if (b >= 0x20 && b < 0x7F)
+      out.push_back(ch);
+    else
+      out += table[b];
+  }
   return out;
 }
 

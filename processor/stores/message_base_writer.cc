@@ -88,6 +88,7 @@ bool MessageBaseWriter::Open(const std::string& path) {
     return false;
   }
   path_ = path;
+  indexLength_ = index_->Length();
   return true;
 }
 
@@ -136,8 +137,11 @@ bool MessageBaseWriter::Place(const MessageBaseHeader& header,
       static_cast<double>(common::RoundHalfEven(header.HighestMsg));
   double lowest = static_cast<double>(common::RoundHalfEven(header.LowestMsg));
 
-  // Full when the index has no entry left for the next number.
-  double entries = static_cast<double>(index_->Length() / kIndexEntrySize);
+  // Full when the index has no entry left for the next number. Its length
+  // is fixed when the board makes the base; FAST takes it as measured at
+  // the open, SLOW measures it again while it holds the base.
+  if (locking) indexLength_ = index_->Length();
+  double entries = static_cast<double>(indexLength_ / kIndexEntrySize);
   at->number = highest + 1;
   if (at->number >= lowest + entries || at->number > kLastExactNumber ||
       at->record + static_cast<int64_t>(m.blocks.size()) > kLastExactRecord) {
@@ -204,13 +208,22 @@ void MessageBaseWriter::WriteIndexEntry(const Placement& at) {
                   std::span<const uint8_t>(entry));
 }
 
-void MessageBaseWriter::CountTheMessage(const Placement& at) {
+void MessageBaseWriter::CountTheMessage(const Placement& at, bool careful,
+                                        MessageBaseHeader header) {
   // The new highest number and active count; the lowest stays.
   double number = at.number;
-  UpdateBaseHeader(core_, *base_, [number](MessageBaseHeader& h) {
+  auto count = [number](MessageBaseHeader& h) {
     h.HighestMsg = number;
     h.ActiveMsgs = h.ActiveMsgs + 1;
-  });
+  };
+  if (careful) {
+    UpdateBaseHeader(core_, *base_, count);
+    return;
+  }
+  // FAST with nobody else met: the header is as read at the start of the
+  // append, for only this program writes to the base.
+  count(header);
+  WriteBaseHeader(core_, *base_, header);
 }
 
 double MessageBaseWriter::Append(MessageToStore& m) {
@@ -220,12 +233,15 @@ double MessageBaseWriter::Append(MessageToStore& m) {
   // SLOW: other nodes may be writing, so the lock field is taken.
   bool locking = m.lockMode < kFastMode;
   MessageBaseHeader header;
+  core_.trap.lockRetried = 0;
   if (!ReadOrLockHeader(locking, path, &header)) return -1;
   Placement at;
   if (!Place(header, m, locking, path, &at)) return -1;
   WriteMessageRecords(m, at);
   WriteIndexEntry(at);
-  CountTheMessage(at);
+  // The header is read again, under a lock, unless FAST found no other
+  // process in its way: a retried conflict means one is about after all.
+  CountTheMessage(at, locking || core_.trap.lockRetried != 0, header);
   // Free the base for the other nodes.
   if (locking) ReleaseBaseLock(core_, *base_, *index_);
   return at.number;

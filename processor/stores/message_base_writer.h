@@ -78,13 +78,17 @@ class MessageBaseWriter {
              bool locking, const std::string& path, Placement* at);
   void WriteMessageRecords(MessageToStore& m, const Placement& at);
   void WriteIndexEntry(const Placement& at);
-  void CountTheMessage(const Placement& at);
+  // `careful`: the header is read again under a lock; otherwise `header`
+  // (as read at the start) is counted and written.
+  void CountTheMessage(const Placement& at, bool careful,
+                       MessageBaseHeader header);
   void ShowAlarm(const std::string& text);
 
   Core& core_;
   std::unique_ptr<SharedFile> base_;
   std::unique_ptr<SharedFile> index_;
   std::string path_;
+  uint64_t indexLength_ = 0;  // as last measured
   ExitDuty closeOnFatalExit_;
 };
 

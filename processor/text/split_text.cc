@@ -1,5 +1,7 @@
 #include "processor/text/split_text.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "processor/core/colours.h"
@@ -12,18 +14,23 @@ constexpr char kEsc = '\x1B';
 constexpr int kReplacedColumn = 77;
 constexpr int kCutColumn = 79;
 
-// The control characters every conference gets rid of, in the order they
-// are replaced.
-struct Replacement {
-  char from, to;
-};
-constexpr Replacement kControls[] = {
-    {'\x0C', kLineEnd}, {'\x07', ' '}, {'\x10', '>'},
-    {'\x1D', '\xF6'},   {'\x11', '<'}, {'\x13', '!'},
-};
+// The control characters every conference gets rid of, each with what
+// replaces it; 0 for the bytes that stay.
+constexpr std::array<char, 256> kControls = [] {
+  std::array<char, 256> to{};
+  to[0x0C] = kLineEnd;
+  to[0x07] = ' ';
+  to[0x10] = '>';
+  to[0x1D] = '\xF6';
+  to[0x11] = '<';
+  to[0x13] = '!';
+  return to;
+}();
 
 // Every replacement is one byte for one byte and none makes a new
-// occurrence of any rule, so one pass per rule leaves none behind.
+// occurrence of any rule, so one pass per rule leaves none behind; the
+// last rules, which touch distinct bytes, share one pass. Each replacement
+// raises the same flag, so their order does not show.
 void ReplaceControls(std::string& t, bool ansiAllowed, TextFlags& flags) {
   if (ansiAllowed) {
     for (size_t i = 0; i + 1 < t.size(); ++i) {
@@ -40,12 +47,10 @@ void ReplaceControls(std::string& t, bool ansiAllowed, TextFlags& flags) {
       }
     }
   }
-  for (const Replacement& r : kControls) {
-    for (char& c : t) {
-      if (c == r.from) {
-        c = r.to;
-        RaiseFlag(flags, {'$', kReplacedColumn, kLightCyan});
-      }
+  for (char& c : t) {
+    if (char to = kControls[static_cast<uint8_t>(c)]; to != 0) {
+      c = to;
+      RaiseFlag(flags, {'$', kReplacedColumn, kLightCyan});
     }
   }
 }
