@@ -20,6 +20,7 @@ struct HostRequest {
   std::string confTableName;
   int16_t confCount = 0;
   int16_t targetConf = -1;  // TOP and SET: the conference, or -1
+  std::string targetText;   // the conference number as typed
   double setMsgNum = 0;     // SET: the message number asked for
 };
 

@@ -13,11 +13,9 @@ using blackbox::RunProgram;
 using blackbox::TempDir;
 using testing::PtrRecord;
 
+// Conferences 0 (messages 1-10) and 2 (100-250) are exchanged with MYHUB.
 void WriteBoard(const TempDir& dir) {
-  testing::WriteBoard(dir.path() + "/", testing::SmallBoard());
-  dir.Write("MYHUB.CFG",
-            "SYSOP=THE SYSOP\r\nHOSTSYSOP=HUB SYSOP\r\nCONVERT=0,1\r\n"
-            "CONVERT=2,7\r\nWORKDIR=.\\\r\n");
+  testing::WriteHubBoard(dir.path() + "/");
 }
 
 ProgramResult Velt(const TempDir& dir, const std::vector<std::string>& args) {

@@ -153,6 +153,7 @@ TEST(WholeRunLogs, AnImportOfNothingAcrossMidnight) {
   b.WritePointers({"5", "-2", "120"});
   b.t.WriteFile("QWK/MYHUB.QWK", "a packet");
   b.t.WriteFile("VELT.LOG", Record68("an old run log"));
+  b.t.WriteFile("VERBOSE.THU", "last week's\r\n");
   b.t.clock.Set({1993, 1, 26, 23, 59, 57, 2});
   b.Run("IMPORT MYHUB");
   // No messages: no run line, and an old run log gets no second header.
@@ -169,7 +170,7 @@ TEST(WholeRunLogs, AnImportOfNothingAcrossMidnight) {
   EXPECT_NE(b.t.ReadFile("MYHUB.RPT").find("[01-27-1993 00:00]"),
             std::string::npos);
   // Processing began on Wednesday: Thursday's log goes.
-  EXPECT_EQ(b.t.files().Count(platform::FileOp::kRemove, "VERBOSE.THU"), 1);
+  EXPECT_FALSE(b.t.Exists("VERBOSE.THU"));
 }
 
 }  // namespace

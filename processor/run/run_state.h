@@ -33,12 +33,14 @@ struct Run {
 
   // Start-up and command line.
   int16_t confCount = 0;
+  int64_t tableRecords = 0;  // records in the table, confCount before the cut
   std::string confTableName;
   std::string cmdLine;
   std::string cmdWord;
   std::string commandWords;  // the four words as shown: "EXPORT MYHUB . ."
   std::string hostId;
   int16_t targetConf = -1;
+  std::string targetText;  // targetConf as typed, for messages
   double setMsgNum = 0;
   int16_t onlyConf = -1;
   int16_t skiptoConf = -1;
@@ -83,8 +85,8 @@ struct Run {
 
   // What OpenHostState needs of start-up.
   HostRequest Request() const {
-    return {cmdWord,   hostId,     cfgFile,  confTableName,
-            confCount, targetConf, setMsgNum};
+    return {cmdWord,   hostId,     cfgFile,    confTableName,
+            confCount, targetConf, targetText, setMsgNum};
   }
 };
 

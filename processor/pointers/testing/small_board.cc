@@ -36,6 +36,15 @@ void WriteBoard(const std::string& dir, const std::vector<BoardConf>& confs) {
   platform::testing::WriteFileMakingDirs(dir + "VELTCONF", table);
 }
 
+void WriteHubBoard(const std::string& dir, const std::string& extraConfig) {
+  WriteBoard(dir, SmallBoard());
+  platform::testing::WriteFile(
+      dir + "MYHUB.CFG",
+      "SYSOP=THE SYSOP\r\nHOSTSYSOP=HUB SYSOP\r\nCONVERT=0,1\r\n"
+      "CONVERT=2,7\r\nWORKDIR=.\\\r\n" +
+          extraConfig);
+}
+
 bool BoardHost::Open() {
   try {
     return OpenHostState(core(), pieces_.files, pieces_.settings, pieces_.maps,

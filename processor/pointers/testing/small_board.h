@@ -32,6 +32,10 @@ const std::vector<BoardConf>& SmallBoard();
 void WriteBoard(const std::string& dir, const std::vector<BoardConf>& confs);
 void WriteBoard(TestHost& t, const std::vector<BoardConf>& confs);
 
+// Writes SmallBoard() in `dir` (a host path ending in "/") with MYHUB.CFG,
+// whose own lines `extraConfig` follows.
+void WriteHubBoard(const std::string& dir, const std::string& extraConfig = "");
+
 // What OpenHostState works on.
 struct HostPieces {
   explicit HostPieces(Core& c) : core(c), files(c) {}
