@@ -5,6 +5,7 @@
 #include "processor/import/import_packet.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -121,7 +122,9 @@ class ImportBench {
   // The board's bases and pointers as they were at the start (the files
   // the run holds open stay open).
   void ResetBoard() {
-    testing::WriteBoard(t, kImportBoard);
+    for (int conf : {0, 2})
+      testing::WriteBase(t, BaseName(conf), kImportBoard[conf].highest,
+                         kImportBoard[conf].lowest, 1000);
     WritePointers();
   }
 
@@ -351,6 +354,9 @@ TEST(ImportPacket, DamagedPacketsLeaveTheBasesWhole) {
       damaged.push_back(d);
     }
   }
+  // Files in memory where the system has such a folder: many small
+  // files are written here, which is not what is tested.
+  if (access("/dev/shm", W_OK) == 0) setenv("TMPDIR", "/dev/shm", 1);
   ImportBench b;
   b.t.WriteFile("WORK/NETFLAGS.DAT", std::string(8, '\0'));
   for (size_t i = 0; i < damaged.size(); ++i) {
