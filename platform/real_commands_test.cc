@@ -40,9 +40,8 @@ TEST(ShellQuote, SurvivesTheShell) {
 void CommandSignallingItsCaller(const std::string& done) {
   CatchStopSignals();
   RealCommandRunner runner("");
-  std::string text = "kill -TERM $PPID; sleep 0.2; echo done >" +
-                     ShellQuote(done) + "; exit 4";
-  int status = runner.Run(Command{text, text});
+  int status = runner.Run("kill -TERM $PPID; sleep 0.2; echo done >" +
+                          ShellQuote(done) + "; exit 4");
   if (status != 4) _exit(1);
   if (ReadFile(done) != "done\n") _exit(2);
   _exit(StopRequested() ? 0 : 3);

@@ -3,6 +3,7 @@
 // logs and the report it leaves.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -304,6 +305,45 @@ TEST_F(VeltExport, ALeftOverWorkFileIsAppendedTo) {
   // Not a new packet: the backup is the first run's.
   EXPECT_EQ(dir.Read("MYHUB.SAV"), backup);
   EXPECT_EQ(dir.Read("MYHUB.PTR"), PtrRecord("Echo Tal", "2", "-1", "2", "2"));
+}
+
+// A stop signal reaches the scan as ESC: it stops after the message it has
+// just written, the work file ends after that whole message, and the
+// conference's pointer is that message's number, so that the next run goes
+// on with the one after it.
+TEST_F(VeltExport, SigtermStopsAfterAWholeMessage) {
+  constexpr int kMessages = 3000;
+  testing::WriteBoard(dir.path() + "/", {{"Echo Talk", 0, 0, true}});
+  BaseBuilder b(1, kMessages + 10);
+  for (int n = 1; n <= kMessages; ++n)
+    b.Add(Message(n, "FRED", "ALL", "Number " + std::to_string(n)));
+  b.Write(dir.path() + "/", "MSGS/C0");
+  dir.Write("MYHUB.CFG",
+            "SYSOP=THE SYSOP\r\nHOSTSYSOP=HUB SYSOP\r\nORIGIN=My Board\r\n"
+            "CONVERT=0,1\r\nWORKDIR=.\\\r\nCKPOINTERS=N\r\n");
+  dir.Write("MYHUB.PTR", PtrRecord("Echo Tal", "0"));
+
+  ProgramResult r = blackbox::RunProgramSignalled(
+      "velt", {"EXPORT", "MYHUB"}, dir.path(), blackbox::WithFastClock(),
+      "Echo Talk     1 ", SIGTERM);
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find("VELT.EXE EXPORT MYHUB done."), std::string::npos);
+  ASSERT_TRUE(Unpack(dir, "REP")) << r.out;
+  std::string msg = dir.Read("REP/MYHUB.MSG");
+  ASSERT_EQ(msg.size() % 256, 128u);  // block 1, then whole messages
+  int sent = static_cast<int>(msg.size() / 256);
+  EXPECT_GE(sent, 1);
+  EXPECT_LT(sent, kMessages);
+  std::string expected = common::PadRight("MYHUB", 128);
+  for (int n = 1; n <= sent; ++n) {
+    std::string subject = "Number " + std::to_string(n);
+    expected += Reply(' ', 1, "ALL", "FRED", subject,
+                      Tagged({"Text of " + subject + "."}));
+  }
+  EXPECT_EQ(msg, expected);
+  std::string count = std::to_string(sent);
+  EXPECT_EQ(dir.Read("MYHUB.PTR"),
+            PtrRecord("Echo Tal", count, "-1", count, count));
 }
 
 }  // namespace

@@ -21,7 +21,6 @@
 #include "processor/session/message_tick.h"
 #include "processor/session/session.h"
 #include "processor/stores/message_base_reader.h"
-#include "processor/stores/message_base_writer.h"
 #include "processor/stores/message_header.h"
 #include "processor/stores/message_number.h"
 #include "processor/text/flag_display.h"
@@ -34,6 +33,10 @@ namespace {
 // A base of fewer records holds no message: the header record and at least
 // one message of a header and a text block.
 constexpr int64_t kFewestBlocks = 3;
+
+// Room for a converted text: the split and tag-line steps never make more
+// lines than fit in 150 blocks.
+constexpr size_t kTextBlockRoom = 150;
 
 // A record counts as a message header when its date or its time has its
 // separator in place and it gives the message at least one record.
@@ -111,12 +114,10 @@ class ConferenceScan {
   ExportScanResult result_;
   TagCounters tagCounters_;
   MessageLines lines_;
-  std::array<std::string, kMaxTextBlocks> blocks_;
+  std::array<std::string, kTextBlockRoom> blocks_;
 };
 
 ExportScanResult ConferenceScan::Run() {
-  std::string& activity = core_.trap.activityText;
-  activity = "Init Export";
   if (work_.Empty()) {
     // A new reply packet: its block 1, and the pointers as they were
     // before it, for the sysop who has to send it again.
@@ -125,6 +126,8 @@ ExportScanResult ConferenceScan::Run() {
     BackupPointerFile(core_, s_.files);
     EndMessageLine(core_);
   }
+  std::string& activity = core_.trap.activityText;
+  activity = "Init Export";
   pointer_ = request_.lastMessage;
   first_ = request_.firstMessage;
   result_.lastMessage = pointer_;

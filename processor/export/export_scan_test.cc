@@ -17,6 +17,7 @@
 #include "processor/stores/message_base_writer.h"
 #include "processor/stores/qwk_header.h"
 #include "processor/stores/testing/base_builder.h"
+#include "processor/stores/testing/base_check_files.h"
 #include "processor/stores/testing/base_files.h"
 #include "processor/testing/test_host.h"
 
@@ -418,6 +419,8 @@ TEST(ExportScan, NetworkNewsIsCopiedIntoTheNewsConference) {
       Lines(news.substr(256)),
       (std::vector<std::string>{"News today.", "---", std::string(kTag)}));
   EXPECT_EQ(b.t.core().trap.activityText, "");
+  BaseCheck check = testing::CheckBaseFiles(b.t.dir() + "MSGS/C1");
+  EXPECT_TRUE(check.clean()) << check.Text();
 }
 
 TEST(ExportScan, EscStopsAfterTheMessageJustWritten) {

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "common/fields.h"
+#include "processor/import/packet_walk.h"
 #include "processor/import/testing/import_board.h"
 #include "processor/import/testing/packet_builder.h"
 #include "processor/pointers/testing/small_board.h"
 #include "processor/stores/base_walk.h"
+#include "processor/stores/testing/base_builder.h"
 #include "processor/stores/testing/base_check_files.h"
 #include "processor/stores/testing/base_files.h"
 #include "tests/blackbox/program_runner.h"
@@ -669,6 +671,46 @@ TEST(VeltImport, AStopSignalEndsTheImportAfterAWholeMessage) {
     }
     EXPECT_GT(stored, at) << name;
     EXPECT_LT(stored, kMessages) << name;
+  }
+}
+
+TEST(VeltImport, ExportAfterImportSendsOnlyTheLocalMessages) {
+  // Echo Talk holds local messages 1 to 40 and two are imported. From
+  // pointer 35 (which stays) the export sends 36 to 40 and passes over the
+  // imported ones by their marker; from 40 (which followed them) nothing.
+  struct Case {
+    const char* pointer;
+    std::vector<std::string> sent;
+  };
+  for (const Case& c :
+       {Case{"35",
+             {"Local 36", "Local 37", "Local 38", "Local 39", "Local 40"}},
+        Case{"40", {}}}) {
+    ImportBoard board;
+    testing::BaseBuilder echo(1, 1000);
+    for (int n = 1; n <= 40; ++n) {
+      testing::BuiltMessage m;
+      m.number = n;
+      m.subject = "Local " + std::to_string(n);
+      echo.Add(m);
+    }
+    echo.Write(board.dir().path() + "/", "MSGS/C2");
+    board.pointers_[2] = c.pointer;
+    board.config_ = {"ARCHIVE=EXTERNAL"};
+    board.WriteMessages(
+        BuildPacket({Msg(7, "Imported A"), Msg(7, "Imported B")}));
+    board.Import();
+    ASSERT_EQ(WalkMessageBase(board.Base(2)).messages.size(), 42u);
+    blackbox::RunProgram("velt", {"EXPORT", "MYHUB"}, board.dir().path(),
+                         blackbox::WithFastClock());
+    std::string msg = board.Text("WORK/MYHUB.MSG");
+    std::vector<std::string> sent;
+    for (const PacketMessage& m : WalkPacket(std::span<const uint8_t>(
+             reinterpret_cast<const uint8_t*>(msg.data()), msg.size())))
+      sent.push_back(common::TrimRight(m.header.Subject));
+    EXPECT_EQ(sent, c.sent) << c.pointer;
+    EXPECT_EQ(board.Pointer(2).substr(8, 7), common::PadLeft("42", 7))
+        << c.pointer;
   }
 }
 

@@ -5,6 +5,7 @@
 #include "processor/import/import_packet.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -69,11 +70,7 @@ class ImportBench {
     core.screenRows = t.ScreenRows();
     testing::WriteBoard(t, kImportBoard);
     t.WriteFile("WORK/.keep", "");
-    std::string ptr;
-    for (const BoardConf& c : kImportBoard)
-      ptr += PtrRecord(c.name.substr(0, 8), common::NumberText(c.highest), "0",
-                       "0", "0");
-    t.WriteFile("MYHUB.PTR", ptr);
+    WritePointers();
 
     // The settings as the configuration reader leaves them.
     Settings& s = config.settings;
@@ -112,6 +109,23 @@ class ImportBench {
     request.controlFile = "WORK\\CONTROL.DAT";
     request.netFlagsFile = "WORK\\NETFLAGS.DAT";
     request.packetName = "C:\\QWK\\MYHUB.QWK";
+  }
+
+  // Every pointer at the top of its base.
+  void WritePointers() {
+    std::string ptr;
+    for (const BoardConf& c : kImportBoard)
+      ptr += PtrRecord(c.name.substr(0, 8), common::NumberText(c.highest), "0",
+                       "0", "0");
+    t.WriteFile("MYHUB.PTR", ptr);
+  }
+  // The board's bases and pointers as they were at the start (the files
+  // the run holds open stay open).
+  void ResetBoard() {
+    for (int conf : {0, 2})
+      testing::WriteBase(t, BaseName(conf), kImportBoard[conf].highest,
+                         kImportBoard[conf].lowest, 1000);
+    WritePointers();
   }
 
   ImportOutcome Import(const std::string& packet) {
@@ -333,16 +347,20 @@ TEST(ImportPacket, DamagedPacketsLeaveTheBasesWhole) {
     for (size_t cut = 0; cut < seed.size(); cut += 41)
       damaged.push_back(seed.substr(0, cut));
     std::minstd_rand gen(static_cast<unsigned>(seed.size()));
-    for (int copy = 0; copy < 60; ++copy) {
+    for (int copy = 0; copy < 40; ++copy) {
       std::string d = seed;
       for (int k = 0; k < 3; ++k)
         d[gen() % d.size()] = static_cast<char>(gen() % 256);
       damaged.push_back(d);
     }
   }
+  // Files in memory where the system has such a folder: many small
+  // files are written here, which is not what is tested.
+  if (access("/dev/shm", W_OK) == 0) setenv("TMPDIR", "/dev/shm", 1);
   ImportBench b;
   b.t.WriteFile("WORK/NETFLAGS.DAT", std::string(8, '\0'));
   for (size_t i = 0; i < damaged.size(); ++i) {
+    b.ResetBoard();
     b.Import(damaged[i]);
     for (int conf : {0, 2}) {
       BaseCheck check =

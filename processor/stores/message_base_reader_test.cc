@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "processor/stores/base_check.h"
 #include "processor/stores/message_header.h"
 #include "processor/stores/testing/base_builder.h"
 #include "processor/stores/testing/base_files.h"
@@ -27,6 +28,9 @@ TEST(MessageBaseReader, ReadsHeaderIndexAndMessages) {
   m.lines = {"second"};
   EXPECT_EQ(b.Add(m), 5);
   b.Write(t.dir(), "MSGS/ECHO");
+  // The builder makes whole bases.
+  BaseCheck check = CheckMessageBase(b.BaseBytes(), b.IndexBytes());
+  EXPECT_TRUE(check.clean()) << check.Text();
 
   MessageBaseReader r(t.core(), "  MSGS\\ECHO ");
   EXPECT_EQ(r.Blocks(), 6);
