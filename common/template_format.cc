@@ -59,8 +59,8 @@ std::string GroupThousands(const std::string& plain) {
 std::string PlainNumber(double v, int decimals) {
   char buf[400];
   if (decimals == 0 && v == std::trunc(v) && std::fabs(v) < 1e15) {
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf,
-                                   static_cast<long long>(v));
+    auto [end, ec] =
+        std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v));
     return std::string(buf, end);
   }
   std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
