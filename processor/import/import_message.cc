@@ -85,9 +85,9 @@ PacketImport::After PacketImport::HandleMessage(PacketMessage& m) {
 }
 
 void PacketImport::RewriteHeader(const PacketMessage& m) {
-  std::span<uint8_t, kQwkBlockSize> record(
-      bytes_.data() + static_cast<size_t>(m.record - 1) * kQwkBlockSize,
-      kQwkBlockSize);
+  // Every byte of the header is kept as read but the names and status
+  // the rules changed.
+  QwkBlock record{};
   EncodeQwkHeader(m.header, record);
   messages_.WriteRecord(m.record, record);
 }

@@ -1,5 +1,6 @@
 #include "processor/import/import_packet.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "processor/core/colours.h"
@@ -12,30 +13,37 @@
 #include "processor/routing/configuration.h"
 #include "processor/session/session.h"
 #include "processor/stores/qwk_packet.h"
+#include "processor/stores/record_window.h"
 
 namespace velt {
 
 namespace {
 
-// MESSAGES.DAT is read whole, a large piece at a time.
-constexpr size_t kReadChunk = size_t{1} << 20;
+// MESSAGES.DAT is read a window of this many records (1 MiB) at a time,
+// so the import holds the same memory whatever the packet's size.
+constexpr int64_t kWindowRecords = 8192;
 
-std::vector<uint8_t> ReadAll(SharedFile& file) {
-  std::vector<uint8_t> bytes;
-  uint64_t length = file.Length();
-  for (uint64_t at = 0;;) {
-    size_t want = kReadChunk;
-    if (length > at && length - at < want) want = length - at;
-    bytes.resize(at + want);
-    size_t got = file.ReadAt(
-        at, std::span<uint8_t>(bytes.data() + static_cast<size_t>(at), want));
-    at += got;
-    if (got < want) {
-      bytes.resize(at);
-      return bytes;
-    }
+// MESSAGES.DAT as the walk reads it: through the window, and a message
+// too long for the window read whole on its own.
+class PacketFile : public RecordSource {
+ public:
+  explicit PacketFile(SharedFile& file)
+      : file_(file), window_(kQwkBlockSize, kWindowRecords) {
+    window_.Attach(&file, PacketRecords(file.Length()));
   }
-}
+  int64_t records() const override { return window_.records(); }
+  std::span<const uint8_t> Get(int64_t first, int64_t count) override {
+    if (count <= window_.windowRecords()) return window_.Get(first, count);
+    long_.assign(static_cast<size_t>(count) * kQwkBlockSize, 0);
+    file_.ReadAt(static_cast<uint64_t>(first - 1) * kQwkBlockSize, long_);
+    return long_;
+  }
+
+ private:
+  SharedFile& file_;
+  RecordWindow window_;
+  std::vector<uint8_t> long_;
+};
 
 ImportOutcome KeepPacket() {
   ImportOutcome outcome;
@@ -57,10 +65,12 @@ ImportOutcome ImportPacket(Session& s, const ImportRequest& request,
   std::unique_ptr<SharedFile> file = SharedFile::Open(
       core, request.messagesFile, platform::Access::kReadWrite, false);
   if (!file) return KeepPacket();
-  std::vector<uint8_t> bytes = ReadAll(*file);
-  if (PacketRecords(bytes.size()) < kFirstMessageRecord) return KeepPacket();
+  PacketFile records(*file);
+  if (records.records() < kFirstMessageRecord) return KeepPacket();
 
-  std::span<const uint8_t, kQwkBlockSize> block1(bytes.data(), kQwkBlockSize);
+  QwkBlock block1;
+  std::span<const uint8_t> first = records.Get(1, 1);
+  std::copy(first.begin(), first.end(), block1.begin());
   if (!IsKnownPacket(block1,
                      [&] { return FileExists(core, request.netFlagsFile); })) {
     ShowWindowLine(core, kLightCyan, kUnknownPacketText);
@@ -70,9 +80,9 @@ ImportOutcome ImportPacket(Session& s, const ImportRequest& request,
 
   ShowWindowLine(
       core, kLightGrey,
-      std::string_view(reinterpret_cast<const char*>(bytes.data()), 50));
+      std::string_view(reinterpret_cast<const char*>(block1.data()), 50));
   ShowWindowLine(core, kYellow, s.config.settings.hostTags[0]);
-  return PacketImport(s, request, skiptoConf, *file, bytes).Run();
+  return PacketImport(s, request, skiptoConf, *file, records).Run();
 }
 
 }  // namespace velt

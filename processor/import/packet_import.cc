@@ -32,13 +32,12 @@ int32_t ClampToInt32(int64_t value) {
 
 PacketImport::PacketImport(Session& s, const ImportRequest& request,
                            int16_t& skiptoConf, SharedFile& messages,
-                           std::span<uint8_t> bytes)
+                           RecordSource& records)
     : s_(s),
       request_(request),
       skiptoConf_(skiptoConf),
       messages_(messages),
-      bytes_(bytes),
-      walk_(bytes) {}
+      walk_(records) {}
 
 ImportOutcome PacketImport::Run() {
   ImportOutcome outcome;

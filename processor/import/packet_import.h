@@ -38,10 +38,10 @@ inline constexpr size_t kImportBlocks = 150;
 
 class PacketImport {
  public:
-  // `bytes` is MESSAGES.DAT as read; changed headers are written into it
-  // and into `messages`.
+  // `records` reads `messages`, MESSAGES.DAT; changed headers are written
+  // back to `messages`.
   PacketImport(Session& s, const ImportRequest& request, int16_t& skiptoConf,
-               SharedFile& messages, std::span<uint8_t> bytes);
+               SharedFile& messages, RecordSource& records);
 
   // Walks the packet to its end (or to ESC, or to a damaged message) and
   // commits the last conference.
@@ -67,7 +67,6 @@ class PacketImport {
   const ImportRequest& request_;
   int16_t& skiptoConf_;
   SharedFile& messages_;
-  std::span<uint8_t> bytes_;
   PacketWalk walk_;
 
   int previousHost_ = -2;

@@ -9,18 +9,16 @@ namespace {
 constexpr size_t kDateOffset = 8;
 constexpr size_t kTimeOffset = 16;
 
-std::span<const uint8_t, kQwkBlockSize> RecordAt(std::span<const uint8_t> bytes,
+std::span<const uint8_t, kQwkBlockSize> RecordAt(RecordSource& source,
                                                  int64_t record) {
-  return std::span<const uint8_t, kQwkBlockSize>(
-      bytes.data() + static_cast<size_t>(record - 1) * kQwkBlockSize,
-      kQwkBlockSize);
+  return std::span<const uint8_t, kQwkBlockSize>(source.Get(record, 1).data(),
+                                                 kQwkBlockSize);
 }
 
 // The block count of the header at `record`, rounded. The field is six
 // characters of text, so it never exceeds 999999.
-int64_t BlockCountAt(std::span<const uint8_t> bytes, int64_t record) {
-  return common::RoundHalfEven(
-      DecodeQwkHeader(RecordAt(bytes, record)).BlockCountValue());
+int64_t BlockCountAt(std::span<const uint8_t, kQwkBlockSize> header) {
+  return common::RoundHalfEven(DecodeQwkHeader(header).BlockCountValue());
 }
 
 // True when a message of `blocks` blocks at `record` lies inside the file.
@@ -38,12 +36,25 @@ bool LooksLikeMessageHeader(std::span<const uint8_t, kQwkBlockSize> record) {
   return record[kDateOffset + 2] == '-' && record[kTimeOffset + 2] == ':';
 }
 
+int64_t BytesSource::records() const { return PacketRecords(bytes_.size()); }
+
+std::span<const uint8_t> BytesSource::Get(int64_t first, int64_t count) {
+  return bytes_.subspan(static_cast<size_t>(first - 1) * kQwkBlockSize,
+                        static_cast<size_t>(count) * kQwkBlockSize);
+}
+
 int64_t FindEndRecord(std::span<const uint8_t> bytes) {
-  int64_t records = PacketRecords(bytes.size());
+  BytesSource source(bytes);
+  return FindEndRecord(source);
+}
+
+int64_t FindEndRecord(RecordSource& source) {
+  int64_t records = source.records();
   int64_t end = kFirstMessageRecord - 1;
   for (int64_t r = kFirstMessageRecord; r <= records;) {
-    int64_t blocks = BlockCountAt(bytes, r);
-    bool header = LooksLikeMessageHeader(RecordAt(bytes, r));
+    std::span<const uint8_t, kQwkBlockSize> record = RecordAt(source, r);
+    int64_t blocks = BlockCountAt(record);
+    bool header = LooksLikeMessageHeader(record);
     if (!Fits(r, blocks, records)) {
       // A damaged header is the walk's to meet; anything else ends the
       // messages before it.
@@ -56,16 +67,22 @@ int64_t FindEndRecord(std::span<const uint8_t> bytes) {
   return end;
 }
 
+PacketWalk::PacketWalk(RecordSource& records)
+    : source_(records),
+      records_(records.records()),
+      end_(FindEndRecord(records)) {}
+
 PacketWalk::PacketWalk(std::span<const uint8_t> bytes)
-    : bytes_(bytes),
-      records_(PacketRecords(bytes.size())),
-      end_(FindEndRecord(bytes)) {}
+    : owned_(std::make_unique<BytesSource>(bytes)),
+      source_(*owned_),
+      records_(source_.records()),
+      end_(FindEndRecord(source_)) {}
 
 std::optional<PacketMessage> PacketWalk::Next() {
   if (stopped_ || current_ > end_) return std::nullopt;
   PacketMessage m;
   m.record = current_;
-  m.header = DecodeQwkHeader(RecordAt(bytes_, current_));
+  m.header = DecodeQwkHeader(RecordAt(source_, current_));
   m.blocks = common::RoundHalfEven(m.header.BlockCountValue());
   m.damaged = !Fits(current_, m.blocks, records_);
   if (m.damaged)
@@ -76,10 +93,10 @@ std::optional<PacketMessage> PacketWalk::Next() {
 }
 
 std::string_view PacketWalk::TextOf(const PacketMessage& m) const {
-  if (m.damaged) return {};
-  return std::string_view(reinterpret_cast<const char*>(bytes_.data()) +
-                              static_cast<size_t>(m.record) * kQwkBlockSize,
-                          static_cast<size_t>(m.blocks - 1) * kQwkBlockSize);
+  if (m.damaged || m.blocks < 2) return {};
+  std::span<const uint8_t> text = source_.Get(m.record + 1, m.blocks - 1);
+  return std::string_view(reinterpret_cast<const char*>(text.data()),
+                          text.size());
 }
 
 std::vector<PacketMessage> WalkPacket(std::span<const uint8_t> bytes) {

@@ -14,9 +14,14 @@
 // (below 1, or past the end of the file), and when that record looks like
 // a header the walk is led up to it, so that the import meets it as the
 // damaged message it is.
+//
+// The walk reads its records from a RecordSource: the bytes of a whole
+// file (tests, fuzz targets), or MESSAGES.DAT itself a window at a time,
+// so that the import holds the same memory whatever the packet's size.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -37,8 +42,31 @@ int64_t PacketRecords(uint64_t length);
 // its time (offset 16) has ":" as its 3rd.
 bool LooksLikeMessageHeader(std::span<const uint8_t, kQwkBlockSize> record);
 
+// The records of a QWK message file, numbered from 1.
+class RecordSource {
+ public:
+  virtual ~RecordSource() = default;
+  // Whole records in the file.
+  virtual int64_t records() const = 0;
+  // Records first .. first + count - 1, which the caller keeps within
+  // records(), as one piece; good until the next call.
+  virtual std::span<const uint8_t> Get(int64_t first, int64_t count) = 0;
+};
+
+// The records of bytes held whole.
+class BytesSource : public RecordSource {
+ public:
+  explicit BytesSource(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+  int64_t records() const override;
+  std::span<const uint8_t> Get(int64_t first, int64_t count) override;
+
+ private:
+  std::span<const uint8_t> bytes_;
+};
+
 // The last record that belongs to a message (see above); below
 // kFirstMessageRecord when the packet holds none.
+int64_t FindEndRecord(RecordSource& records);
 int64_t FindEndRecord(std::span<const uint8_t> bytes);
 
 struct PacketMessage {
@@ -55,7 +83,8 @@ struct PacketMessage {
 // The walk from record 2 up to the end record, one message at a time.
 class PacketWalk {
  public:
-  // `bytes` must outlive the walk.
+  // `records` (or `bytes`) must outlive the walk.
+  explicit PacketWalk(RecordSource& records);
   explicit PacketWalk(std::span<const uint8_t> bytes);
 
   // The next message, none after the last one or after a damaged one.
@@ -66,11 +95,13 @@ class PacketWalk {
   int64_t endRecord() const { return end_; }
 
   // The text records of a message that is not damaged: records
-  // record + 1 ... record + blocks - 1, as they stand.
+  // record + 1 ... record + blocks - 1, as they stand; good until the walk
+  // reads again.
   std::string_view TextOf(const PacketMessage& m) const;
 
  private:
-  std::span<const uint8_t> bytes_;
+  std::unique_ptr<RecordSource> owned_;  // for the bytes form
+  RecordSource& source_;
   int64_t records_;
   int64_t end_;
   int64_t current_ = kFirstMessageRecord;
