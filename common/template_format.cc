@@ -67,27 +67,42 @@ std::string PlainNumber(double v, int decimals) {
   return buf;
 }
 
-std::string FormatNumber(double v, const NumberField& f) {
+void AppendNumber(std::string& out, double v, const NumberField& f) {
   std::string s = PlainNumber(v, f.decimals);
   if (s.size() > 1 && s[0] == '-' &&
       s.find_first_not_of("-0.") == std::string::npos)
     s.erase(0, 1);  // "-0.00" prints as "0.00"
-  if (f.comma) s = GroupThousands(s);
-  if (static_cast<int>(s.size()) > f.width) return "%" + s;
-  return std::string(f.width - s.size(), ' ') + s;
+  if (f.comma && s.size() > 3) s = GroupThousands(s);
+  if (static_cast<int>(s.size()) > f.width)
+    out += '%';
+  else
+    out.append(f.width - s.size(), ' ');
+  out += s;
 }
 
-std::string FitText(const std::string& s, size_t width) {
-  std::string r = s.substr(0, std::min(width, s.size()));
-  r.resize(width, ' ');
-  return r;
+// Appends `s` cut or padded to `width` (npos: the whole text).
+void AppendText(std::string& out, std::string_view s, size_t width) {
+  if (width == std::string::npos) {
+    out += s;
+    return;
+  }
+  out += s.substr(0, std::min(width, s.size()));
+  if (s.size() < width) out.append(width - s.size(), ' ');
 }
 
-std::string AsText(const TemplateValue& v) {
-  if (const auto* s = std::get_if<std::string>(&v)) return *s;
+void AppendAsText(std::string& out, const TemplateValue& v, size_t width) {
+  if (const auto* s = std::get_if<std::string>(&v)) {
+    AppendText(out, *s, width);
+    return;
+  }
   char buf[64];
   std::snprintf(buf, sizeof buf, "%g", std::get<double>(v));
-  return buf;
+  AppendText(out, buf, width);
+}
+
+// Where the next field could start: the characters that begin one.
+bool MayStartField(char c) {
+  return c == '#' || c == '.' || c == '!' || c == '&' || c == '\\';
 }
 
 double AsNumber(const TemplateValue& v) {
@@ -100,9 +115,19 @@ double AsNumber(const TemplateValue& v) {
 std::string FormatTemplate(std::string_view t,
                            const std::vector<TemplateValue>& values) {
   std::string out;
+  out.reserve(t.size() + 16);
   size_t next = 0;
   size_t i = 0;
   while (i < t.size()) {
+    // Literal text up to the next character that may begin a field goes
+    // out in one piece.
+    size_t run = i;
+    while (run < t.size() && !MayStartField(t[run])) ++run;
+    if (run > i) {
+      out.append(t.substr(i, run - i));
+      i = run;
+      continue;
+    }
     char c = t[i];
     NumberField nf;
     size_t fieldLen = 0;
@@ -135,10 +160,9 @@ std::string FormatTemplate(std::string_view t,
     if (next >= values.size()) break;
     const TemplateValue& v = values[next++];
     if (isText) {
-      std::string s = AsText(v);
-      out += textWidth == std::string::npos ? s : FitText(s, textWidth);
+      AppendAsText(out, v, textWidth);
     } else {
-      out += FormatNumber(AsNumber(v), nf);
+      AppendNumber(out, AsNumber(v), nf);
     }
     i += fieldLen;
   }

@@ -110,18 +110,26 @@ std::string Utf8(char32_t c) {
 }
 
 std::string Cp437ScreenToUtf8(std::string_view cp437) {
-  const auto& table = GlyphTable();
   std::string out;
   out.reserve(cp437.size());
-  for (char ch : cp437) {
-    uint8_t b = static_cast<uint8_t>(ch);
-    // Printable ASCII is its own glyph; only the rest needs the table.
-    if (b >= 0x20 && b < 0x7F)
-      out.push_back(ch);
-    else
-      out += table[b];
-  }
+  AppendCp437ScreenAsUtf8(out, cp437);
   return out;
+}
+
+void AppendCp437ScreenAsUtf8(std::string& out, std::string_view cp437) {
+  const auto& table = GlyphTable();
+  size_t i = 0;
+  while (i < cp437.size()) {
+    // Printable ASCII is its own glyph and goes out in runs; only the rest
+    // needs the table.
+    size_t run = i;
+    while (run < cp437.size() && static_cast<uint8_t>(cp437[run]) >= 0x20 &&
+           static_cast<uint8_t>(cp437[run]) < 0x7F)
+      ++run;
+    out.append(cp437.substr(i, run - i));
+    if (run < cp437.size()) out += table[static_cast<uint8_t>(cp437[run++])];
+    i = run;
+  }
 }
 
 std::string Cp437ToUtf8(std::string_view cp437) {

@@ -18,6 +18,8 @@ std::string Utf8(char32_t codePoint);
 // ever produced). Cp437ToUtf8 (environment.h) is the variant for text with
 // line ends, which keeps bytes below 0x20 (and 0x7F) as they are.
 std::string Cp437ScreenToUtf8(std::string_view cp437);
+// The same, appended to `out`.
+void AppendCp437ScreenAsUtf8(std::string& out, std::string_view cp437);
 
 // Bytes from outside the program (a file, the command line, the
 // environment) made harmless for standard output or error, which may be a

@@ -60,9 +60,9 @@ std::string BelowRow(int lastUsed) {
 
 // A row's 80 columns as a transcript line: trailing blanks (and NULs,
 // which show as blanks) removed.
-std::string TranscriptLine(const std::string& columns) {
+std::string_view TranscriptLine(std::string_view columns) {
   size_t last = columns.find_last_not_of(std::string_view(" \0", 2));
-  return last == std::string::npos ? std::string()
+  return last == std::string::npos ? std::string_view()
                                    : columns.substr(0, last + 1);
 }
 
@@ -81,7 +81,11 @@ TerminalScreen::TerminalScreen(int fd)
                      isatty(fd) ? TerminalRows(fd) : kMinTerminalRows) {}
 
 TerminalScreen::TerminalScreen(int fd, Mode mode, int rows)
-    : GridScreen(rows), fd_(fd), mode_(mode) {}
+    : GridScreen(rows),
+      fd_(fd),
+      mode_(mode),
+      pending_(static_cast<size_t>(rows) + 1),
+      isPending_(static_cast<size_t>(rows) + 1, false) {}
 
 TerminalScreen::~TerminalScreen() {
   if (mode_ == Mode::kTranscript) {
@@ -198,9 +202,13 @@ void TerminalScreen::Send() {
 void TerminalScreen::OnPut(int row, int col, std::string_view text,
                            uint8_t attr) {
   if (mode_ == Mode::kTranscript) {
-    auto [it, added] = pending_.try_emplace(row);
-    if (added) it->second.assign(kScreenColumns, ' ');
-    std::copy(text.begin(), text.end(), it->second.begin() + (col - 1));
+    std::string& columns = pending_[static_cast<size_t>(row)];
+    if (!isPending_[static_cast<size_t>(row)]) {
+      columns.assign(kScreenColumns, ' ');
+      isPending_[static_cast<size_t>(row)] = true;
+      lastPending_ = std::max(lastPending_, row);
+    }
+    std::copy(text.begin(), text.end(), columns.begin() + (col - 1));
     return;
   }
   lastUsedRow_ = std::max(lastUsedRow_, row);
@@ -301,25 +309,30 @@ void TerminalScreen::OnFlush() {
 // ---- Transcript mode.
 
 void TerminalScreen::EmitRows(int row, bool thisRow) {
-  std::string& out = out_;
-  auto end = thisRow ? pending_.lower_bound(row) : pending_.upper_bound(row);
-  for (auto it = pending_.begin(); it != end; it = pending_.erase(it)) {
-    std::string line = TranscriptLine(it->second);
-    if (!line.empty()) out += Cp437ScreenToUtf8(line) + "\n";
+  int last = std::min(thisRow ? row - 1 : row, lastPending_);
+  for (int r = 1; r <= last; ++r) {
+    if (!isPending_[static_cast<size_t>(r)]) continue;
+    isPending_[static_cast<size_t>(r)] = false;
+    std::string_view line = TranscriptLine(pending_[static_cast<size_t>(r)]);
+    if (line.empty()) continue;
+    AppendCp437ScreenAsUtf8(out_, line);
+    out_ += '\n';
   }
   if (thisRow) {
-    std::string line;
-    if (auto it = pending_.find(row); it != pending_.end()) {
-      line = TranscriptLine(it->second);
-      pending_.erase(it);
+    if (isPending_[static_cast<size_t>(row)]) {
+      isPending_[static_cast<size_t>(row)] = false;
+      AppendCp437ScreenAsUtf8(
+          out_, TranscriptLine(pending_[static_cast<size_t>(row)]));
     }
-    out += Cp437ScreenToUtf8(line) + "\n";
+    out_ += '\n';
   }
-  if (out.size() >= kDrainBytes) Drain();
+  while (lastPending_ > 0 && !isPending_[static_cast<size_t>(lastPending_)])
+    --lastPending_;
+  if (out_.size() >= kDrainBytes) Drain();
 }
 
 void TerminalScreen::EmitAll() {
-  if (!pending_.empty()) EmitRows(pending_.rbegin()->first, false);
+  if (lastPending_ > 0) EmitRows(lastPending_, false);
 }
 
 }  // namespace platform

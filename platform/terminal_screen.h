@@ -43,9 +43,9 @@
 // pauses, asks for a key or hands the terminal to another program.
 #pragma once
 
-#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/grid_screen.h"
 
@@ -160,7 +160,11 @@ class TerminalScreen : public GridScreen {
   int lastUsedRow_ = 0;
   int resetRow_ = -1;  // lastUsedRow_ as the registered reset bytes know it
 
-  std::map<int, std::string> pending_;  // transcript: row -> its 80 columns
+  // Transcript: each row's 80 columns, and whether it has pending text;
+  // the lowest row that may have (0: none).
+  std::vector<std::string> pending_;
+  std::vector<bool> isPending_;
+  int lastPending_ = 0;
 };
 
 }  // namespace platform

@@ -27,9 +27,9 @@ void Console::Column(int col) { screen_.MoveTo(screen_.Row(), col); }
 void Console::Print(std::string_view text) { screen_.Write(text); }
 
 void Console::PrintLine(std::string_view text) {
-  std::string s(text);
-  s += '\n';
-  screen_.Write(s);
+  line_.assign(text);
+  line_ += '\n';
+  screen_.Write(line_);
 }
 
 void Console::ShowInfo(std::string_view value) {

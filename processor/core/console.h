@@ -2,6 +2,7 @@
 // numbers, printing with line ends, positions and the scrolling window.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/screen.h"
@@ -56,6 +57,7 @@ class Console {
   platform::Screen& screen_;
   int fg_ = 7;
   int bg_ = 0;
+  std::string line_;  // PrintLine's text with its line end, kept for reuse
 };
 
 }  // namespace velt
