@@ -59,9 +59,9 @@ constexpr int kBaseline = kConferences;
 // Runs are repeated until they have taken this long together (at least
 // kMinRepeats, at most kMaxRepeats times); the fastest counts. SLOW runs,
 // which are long and dominated by the disk, are made once.
-constexpr double kRepeatSeconds = 1.5;
+constexpr double kRepeatSeconds = 2.0;
 constexpr int kMinRepeats = 3;
-constexpr int kMaxRepeats = 15;
+constexpr int kMaxRepeats = 30;
 
 std::vector<int> SizeList(const std::string& text) {
   std::vector<int> sizes;

@@ -16,8 +16,14 @@ namespace {
 
 // How far this process's clock is ahead of the real one.
 long long aheadNs = 0;
-// Each wait really takes this long, so a polling loop does not spin.
-constexpr long kRealWaitNs = 100 * 1000;
+// Each wait really takes this long, so a polling loop does not spin. The
+// benchmark of whole runs builds it with no real wait at all: there the
+// few hundred turns of the pause loop cost less than sleeping would, and
+// waking from a sleep on a loaded machine would make the run's time vary.
+#ifndef FAST_CLOCK_REAL_WAIT_NS
+#define FAST_CLOCK_REAL_WAIT_NS (100 * 1000)
+#endif
+constexpr long kRealWaitNs = FAST_CLOCK_REAL_WAIT_NS;
 
 __attribute__((constructor)) void TakeOutOfPreload() { unsetenv("LD_PRELOAD"); }
 
@@ -34,8 +40,10 @@ extern "C" time_t time(time_t* out) {
 
 extern "C" int nanosleep(const struct timespec* req, struct timespec* rem) {
   if (req) aheadNs += req->tv_sec * 1000000000LL + req->tv_nsec;
-  struct timespec brief = {0, kRealWaitNs};
-  clock_nanosleep(CLOCK_MONOTONIC, 0, &brief, nullptr);
+  if (kRealWaitNs > 0) {
+    struct timespec brief = {0, kRealWaitNs};
+    clock_nanosleep(CLOCK_MONOTONIC, 0, &brief, nullptr);
+  }
   if (rem) *rem = timespec{0, 0};
   return 0;
 }
