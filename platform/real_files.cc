@@ -27,8 +27,9 @@ FileKind KindOfMode(mode_t mode) {
 
 class RealFile : public File {
  public:
-  RealFile(int fd, Access access, std::unique_ptr<LockHandle> locks)
-      : fd_(fd), access_(access), locks_(std::move(locks)) {}
+  RealFile(int fd, Access access, std::unique_ptr<LockHandle> locks,
+           bool regular)
+      : fd_(fd), access_(access), locks_(std::move(locks)), regular_(regular) {}
   ~RealFile() override {
     locks_.reset();  // releases this file's locks
     close(fd_);
@@ -112,6 +113,17 @@ class RealFile : public File {
   }
 
   Status Length(uint64_t* length) override {
+    // A regular file's end is found by lseek, which leaves the file's
+    // times alone: once fstat has looked at them, Linux stamps the next
+    // write with a time of its own, and every append would write the inode
+    // too. Every read and write here names its offset, so moving the file
+    // position costs nothing. Anything else is measured by fstat.
+    if (regular_) {
+      off_t end = lseek(fd_, 0, SEEK_END);
+      if (end < 0) return Status::Fail(CodeFromErrno(errno));
+      *length = static_cast<uint64_t>(end);
+      return Status::Ok();
+    }
     struct stat st;
     if (fstat(fd_, &st) != 0) return Status::Fail(CodeFromErrno(errno));
     *length = static_cast<uint64_t>(st.st_size);
@@ -185,6 +197,7 @@ class RealFile : public File {
   int fd_;
   Access access_;
   std::unique_ptr<LockHandle> locks_;  // null: the file takes no locks
+  bool regular_;                       // a regular file when opened
 };
 
 }  // namespace
@@ -208,12 +221,14 @@ Status OpenHostFile(const std::string& hostPath, Access access, int flags,
   int fileFlags = fcntl(fd, F_GETFL);
   if (fileFlags != -1) fcntl(fd, F_SETFL, fileFlags & ~O_NONBLOCK);
   struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  bool known = fstat(fd, &st) == 0;
+  if (known && S_ISDIR(st.st_mode)) {
     close(fd);
     return Status::Fail(kAccessError);
   }
   auto locks = LockHandle::ForFile(fd, access == Access::kReadWrite);
-  *out = std::make_unique<RealFile>(fd, access, std::move(locks));
+  *out = std::make_unique<RealFile>(fd, access, std::move(locks),
+                                    known && S_ISREG(st.st_mode));
   return Status::Ok();
 }
 
