@@ -6,8 +6,11 @@ namespace common {
 
 void PutField(std::span<uint8_t> rec, size_t offset, size_t width,
               std::string_view text) {
-  for (size_t i = 0; i < width; ++i)
-    rec[offset + i] = i < text.size() ? static_cast<uint8_t>(text[i]) : ' ';
+  size_t n = std::min(width, text.size());
+  std::copy_n(reinterpret_cast<const uint8_t*>(text.data()), n,
+              rec.begin() + static_cast<ptrdiff_t>(offset));
+  std::fill_n(rec.begin() + static_cast<ptrdiff_t>(offset + n), width - n,
+              static_cast<uint8_t>(' '));
 }
 
 std::string GetField(std::span<const uint8_t> rec, size_t offset,

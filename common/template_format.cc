@@ -1,5 +1,6 @@
 #include "common/template_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -39,40 +40,42 @@ size_t ScanNumberField(std::string_view t, size_t pos, NumberField* f) {
   return i - pos;
 }
 
-// "-1234567.50" becomes "-1,234,567.50".
-std::string GroupThousands(const std::string& plain) {
+// "-1234567.50" becomes "-1,234,567.50", written into `to` (room for
+// half as much again); returns its length.
+size_t GroupThousands(std::string_view plain, char* to) {
   size_t start = plain[0] == '-' ? 1 : 0;
   size_t point = plain.find('.');
-  size_t intEnd = point == std::string::npos ? plain.size() : point;
-  std::string grouped = plain.substr(0, start);
+  size_t intEnd = point == std::string_view::npos ? plain.size() : point;
+  size_t n = 0;
+  if (start) to[n++] = '-';
   for (size_t i = start; i < intEnd; ++i) {
-    if (i > start && (intEnd - i) % 3 == 0) grouped += ',';
-    grouped += plain[i];
+    if (i > start && (intEnd - i) % 3 == 0) to[n++] = ',';
+    to[n++] = plain[i];
   }
-  grouped += plain.substr(intEnd);
-  return grouped;
+  for (size_t i = intEnd; i < plain.size(); ++i) to[n++] = plain[i];
+  return n;
 }
 
-// The "%.*f" text of `v`. A whole number without decimals (the counters
-// every message shows) is written as an integer, which prints the same
-// digits at a fraction of the cost.
-std::string PlainNumber(double v, int decimals) {
-  char buf[400];
+// The "%.*f" text of `v` in `buf`; returns its length. A whole number
+// without decimals (the counters every message shows) is written as an
+// integer, which prints the same digits at a fraction of the cost.
+size_t PlainNumber(double v, int decimals, char* buf, size_t size) {
   if (decimals == 0 && v == std::trunc(v) && std::fabs(v) < 1e15) {
-    auto [end, ec] =
-        std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v));
-    return std::string(buf, end);
+    auto [end, ec] = std::to_chars(buf, buf + size, static_cast<long long>(v));
+    return static_cast<size_t>(end - buf);
   }
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
+  int n = std::snprintf(buf, size, "%.*f", decimals, v);
+  return n < 0 ? 0 : std::min(static_cast<size_t>(n), size - 1);
 }
 
 void AppendNumber(std::string& out, double v, const NumberField& f) {
-  std::string s = PlainNumber(v, f.decimals);
+  char plain[400];
+  std::string_view s(plain, PlainNumber(v, f.decimals, plain, sizeof plain));
   if (s.size() > 1 && s[0] == '-' &&
-      s.find_first_not_of("-0.") == std::string::npos)
-    s.erase(0, 1);  // "-0.00" prints as "0.00"
-  if (f.comma && s.size() > 3) s = GroupThousands(s);
+      s.find_first_not_of("-0.") == std::string_view::npos)
+    s.remove_prefix(1);  // "-0.00" prints as "0.00"
+  char grouped[sizeof plain * 3 / 2];
+  if (f.comma && s.size() > 3) s = {grouped, GroupThousands(s, grouped)};
   if (static_cast<int>(s.size()) > f.width)
     out += '%';
   else
@@ -90,8 +93,8 @@ void AppendText(std::string& out, std::string_view s, size_t width) {
   if (s.size() < width) out.append(width - s.size(), ' ');
 }
 
-void AppendAsText(std::string& out, const TemplateValue& v, size_t width) {
-  if (const auto* s = std::get_if<std::string>(&v)) {
+void AppendAsText(std::string& out, const TemplateArg& v, size_t width) {
+  if (const auto* s = std::get_if<std::string_view>(&v)) {
     AppendText(out, *s, width);
     return;
   }
@@ -105,15 +108,12 @@ bool MayStartField(char c) {
   return c == '#' || c == '.' || c == '!' || c == '&' || c == '\\';
 }
 
-double AsNumber(const TemplateValue& v) {
+double AsNumber(const TemplateArg& v) {
   if (const auto* d = std::get_if<double>(&v)) return *d;
   return 0;
 }
 
-}  // namespace
-
-std::string FormatTemplate(std::string_view t,
-                           const std::vector<TemplateValue>& values) {
+std::string Format(std::string_view t, std::span<const TemplateArg> values) {
   std::string out;
   out.reserve(t.size() + 16);
   size_t next = 0;
@@ -158,7 +158,7 @@ std::string FormatTemplate(std::string_view t,
       continue;
     }
     if (next >= values.size()) break;
-    const TemplateValue& v = values[next++];
+    const TemplateArg& v = values[next++];
     if (isText) {
       AppendAsText(out, v, textWidth);
     } else {
@@ -167,6 +167,26 @@ std::string FormatTemplate(std::string_view t,
     i += fieldLen;
   }
   return out;
+}
+
+}  // namespace
+
+std::string FormatTemplate(std::string_view t,
+                           std::initializer_list<TemplateArg> values) {
+  return Format(t, std::span<const TemplateArg>(values.begin(), values.size()));
+}
+
+std::string FormatTemplate(std::string_view t,
+                           const std::vector<TemplateValue>& values) {
+  std::vector<TemplateArg> args;
+  args.reserve(values.size());
+  for (const TemplateValue& v : values) {
+    if (const auto* s = std::get_if<std::string>(&v))
+      args.emplace_back(std::string_view(*s));
+    else
+      args.emplace_back(std::get<double>(v));
+  }
+  return Format(t, args);
 }
 
 }  // namespace common

@@ -14,6 +14,8 @@
 // order; after the last value the template is printed up to its next field.
 #pragma once
 
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -22,7 +24,13 @@
 namespace common {
 
 using TemplateValue = std::variant<double, std::string>;
+// A value given in place, {number, text, ...}: the texts are only looked
+// at, so nothing is copied (they must outlive the call, as temporaries of
+// the calling expression do).
+using TemplateArg = std::variant<double, std::string_view>;
 
+std::string FormatTemplate(std::string_view tmpl,
+                           std::initializer_list<TemplateArg> values);
 std::string FormatTemplate(std::string_view tmpl,
                            const std::vector<TemplateValue>& values);
 

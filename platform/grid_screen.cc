@@ -29,9 +29,11 @@ void GridScreen::NewLine() {
   int from = row_;
   col_ = 1;
   if (row_ == bottom_) {
-    for (int r = top_; r < bottom_; ++r)
-      for (int c = 1; c <= kScreenColumns; ++c) At(r, c) = At(r + 1, c);
-    for (int c = 1; c <= kScreenColumns; ++c) At(bottom_, c) = Cell{' ', attr_};
+    // The window's rows are one piece of cells: move it up by one row.
+    Cell* first = &At(top_, 1);
+    size_t moved = static_cast<size_t>(bottom_ - top_) * kScreenColumns;
+    std::copy(first + kScreenColumns, first + kScreenColumns + moved, first);
+    std::fill_n(first + moved, kScreenColumns, Cell{' ', attr_});
     OnLineEnd(from);
     OnScroll(top_, bottom_);
   } else {
@@ -57,9 +59,12 @@ void GridScreen::Write(std::string_view text) {
     std::string_view piece = text.substr(i, kScreenColumns - col_ + 1);
     size_t n = std::min(piece.find('\n'), piece.size());
     int startCol = col_;
+    // Through locals: a byte store may alias any member, which would
+    // otherwise be read again for every cell.
+    Cell* to = &At(row_, startCol);
+    const uint8_t attr = attr_;
     for (size_t k = 0; k < n; ++k)
-      At(row_, startCol + static_cast<int>(k)) =
-          Cell{static_cast<uint8_t>(text[i + k]), attr_};
+      to[k] = Cell{static_cast<uint8_t>(text[i + k]), attr};
     OnPut(row_, startCol, text.substr(i, n), attr_);
     i += n;
     if (startCol + static_cast<int>(n) > kScreenColumns) {

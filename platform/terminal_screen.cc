@@ -61,9 +61,10 @@ std::string BelowRow(int lastUsed) {
 // A row's 80 columns as a transcript line: trailing blanks (and NULs,
 // which show as blanks) removed.
 std::string_view TranscriptLine(std::string_view columns) {
-  size_t last = columns.find_last_not_of(std::string_view(" \0", 2));
-  return last == std::string::npos ? std::string_view()
-                                   : columns.substr(0, last + 1);
+  size_t end = columns.size();
+  while (end > 0 && (columns[end - 1] == ' ' || columns[end - 1] == '\0'))
+    --end;
+  return columns.substr(0, end);
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ constexpr int kBaseline = kConferences;
 // kMinRepeats, at most kMaxRepeats times); the fastest counts. SLOW runs,
 // which are long and dominated by the disk, are made once.
 constexpr double kRepeatSeconds = 2.0;
-constexpr int kMinRepeats = 3;
+constexpr int kMinRepeats = 5;
 constexpr int kMaxRepeats = 30;
 
 std::vector<int> SizeList(const std::string& text) {

@@ -32,6 +32,13 @@ char FirstOr(const std::string& text, char fallback) {
   return text.empty() ? fallback : text[0];
 }
 
+// `to` := `text` in upper case.
+void AssignUpper(std::string& to, std::string_view text) {
+  to.assign(text);
+  for (char& c : to)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+}
+
 // A read message becomes unread on this board.
 char StoredStatus(const std::string& status) {
   char c = FirstOr(status, ' ');
@@ -174,21 +181,24 @@ void MessageBaseWriter::WriteMessageRecords(MessageToStore& m,
   platform::DateTime now = core_.host.clock.Now();
   if (Blank(m.date)) m.date = platform::ShortDateText(now);
   if (Blank(m.time)) m.time = platform::TimeText(now);
-  MessageHeader mh;
+  // The header and the records are kept from message to message, so their
+  // texts and bytes keep the room they had.
+  MessageHeader& mh = header_;
   mh.Status = StoredStatus(m.status);
   mh.MsgNumber = at.number;
   mh.RefNumber = 0;
   mh.RecordCount = static_cast<uint8_t>(m.blocks.size() + 1);
   mh.Date = m.date;
   mh.Time = m.time;
-  mh.ToField = common::Upper(m.addressee);
-  mh.FromField = common::Upper(m.sender);
+  AssignUpper(mh.ToField, m.addressee);
+  AssignUpper(mh.FromField, m.sender);
   mh.Subject = m.subject;
   mh.Password = m.password;
   mh.EchoFlag = FirstOr(m.echoFlag, ' ');
   mh.OriginMarker = FirstOr(m.originMarker, ' ');
 
-  std::vector<uint8_t> records((m.blocks.size() + 1) * kBaseRecordSize);
+  std::vector<uint8_t>& records = records_;
+  records.resize((m.blocks.size() + 1) * kBaseRecordSize);
   std::span<uint8_t> all(records);
   if (!EncodeMessageHeader(mh, all.first<kBaseRecordSize>()))
     core_.trap.Fail(platform::kOverflow);

@@ -6,8 +6,10 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "processor/core/error_trap.h"
+#include "processor/stores/message_header.h"
 
 namespace velt {
 
@@ -89,7 +91,9 @@ class MessageBaseWriter {
   std::unique_ptr<SharedFile> base_;
   std::unique_ptr<SharedFile> index_;
   std::string path_;
-  uint64_t indexLength_ = 0;  // as last measured
+  uint64_t indexLength_ = 0;      // as last measured
+  MessageHeader header_;          // the last message's, kept for its room
+  std::vector<uint8_t> records_;  // the same
   ExitDuty closeOnFatalExit_;
 };
 

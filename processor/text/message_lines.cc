@@ -3,7 +3,8 @@
 namespace velt {
 
 void MessageLines::Clear() {
-  for (std::string& l : line) l.clear();
+  for (std::string& l : line)
+    if (!l.empty()) l.clear();
   count = 0;
 }
 

@@ -8,7 +8,10 @@ int PackLines(const MessageLines& lines, std::span<std::string> blocks) {
   int n = std::clamp(lines.count, 0, kMaxMessageLines);
   while (n > 1 && lines.line[n].empty()) --n;
 
+  size_t length = 0;
+  for (int i = 1; i <= n; ++i) length += lines.line[i].size() + 1;
   std::string text;
+  text.reserve(length);
   for (int i = 1; i <= n; ++i) {
     text += lines.line[i];
     text += kLineEnd;
@@ -19,7 +22,11 @@ int PackLines(const MessageLines& lines, std::span<std::string> blocks) {
   size_t filled = std::min(needed, blocks.size());
   for (size_t b = 0; b < filled; ++b) {
     size_t at = b * kTextBlockSize;
-    blocks[b] = at < text.size() ? text.substr(at, kTextBlockSize) : "";
+    // Assigned in place, so a block keeps the room it had.
+    if (at < text.size())
+      blocks[b].assign(text, at, kTextBlockSize);
+    else
+      blocks[b].clear();
     blocks[b].resize(kTextBlockSize, ' ');
   }
   return static_cast<int>(filled);

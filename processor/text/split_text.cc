@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "processor/core/colours.h"
@@ -27,10 +28,17 @@ constexpr std::array<char, 256> kControls = [] {
   return to;
 }();
 
+// The same without ANSI permission, where ESC is put out of action too.
+constexpr std::array<char, 256> kControlsAndEsc = [] {
+  std::array<char, 256> to = kControls;
+  to[static_cast<uint8_t>(kEsc)] = '`';
+  return to;
+}();
+
 // Every replacement is one byte for one byte and none makes a new
 // occurrence of any rule, so one pass per rule leaves none behind; the
-// last rules, which touch distinct bytes, share one pass. Each replacement
-// raises the same flag, so their order does not show.
+// rules that touch single bytes share one pass. Those replacements all
+// raise the same flag, so their order does not show.
 void ReplaceControls(std::string& t, bool ansiAllowed, TextFlags& flags) {
   if (ansiAllowed) {
     for (size_t i = 0; i + 1 < t.size(); ++i) {
@@ -39,20 +47,39 @@ void ReplaceControls(std::string& t, bool ansiAllowed, TextFlags& flags) {
         RaiseFlag(flags, {'$', kReplacedColumn, kBrightWhite + kBlink});
       }
     }
-  } else {
-    for (char& c : t) {
-      if (c == kEsc) {
-        c = '`';
-        RaiseFlag(flags, {'$', kReplacedColumn, kLightCyan});
-      }
-    }
   }
+  const std::array<char, 256>& table =
+      ansiAllowed ? kControls : kControlsAndEsc;
   for (char& c : t) {
-    if (char to = kControls[static_cast<uint8_t>(c)]; to != 0) {
+    if (char to = table[static_cast<uint8_t>(c)]; to != 0) {
       c = to;
       RaiseFlag(flags, {'$', kReplacedColumn, kLightCyan});
     }
   }
+}
+
+// Whether the text holds a byte below 0x20, eight bytes at a time: a
+// byte b of a word w is below 0x20 exactly when the high bit of
+// (b - 0x20) & ~b is set, and a borrow only ever runs up from such a byte.
+bool HasLowByte(std::string_view t) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  size_t i = 0;
+  for (; i + 8 <= t.size(); i += 8) {
+    uint64_t w;
+    std::memcpy(&w, t.data() + i, 8);
+    if (((w - 0x20 * kOnes) & ~w & 0x80 * kOnes) != 0) return true;
+  }
+  for (; i < t.size(); ++i)
+    if (static_cast<uint8_t>(t[i]) < 0x20) return true;
+  return false;
+}
+
+// Whether a rule of ReplaceControls may find something to replace: every
+// byte those rules replace is below 0x20, and with ANSI permission a "["
+// may follow one of the bytes that become ESC. Most texts hold neither.
+bool MayHaveControls(std::string_view t, bool ansiAllowed) {
+  if (HasLowByte(t)) return true;
+  return ansiAllowed && t.find('[') != std::string_view::npos;
 }
 
 }  // namespace
@@ -61,8 +88,14 @@ TextFlags SplitText(std::string_view text, bool ansiAllowed,
                     MessageLines& lines) {
   TextFlags flags;
   lines.Clear();
-  std::string t(text);
-  ReplaceControls(t, ansiAllowed, flags);
+  // Most texts hold nothing to replace: they are split where they lie.
+  std::string replaced;
+  std::string_view t = text;
+  if (MayHaveControls(text, ansiAllowed)) {
+    replaced.assign(text);
+    ReplaceControls(replaced, ansiAllowed, flags);
+    t = replaced;
+  }
 
   // From `lastText` on the text holds blanks only.
   size_t lastText = t.find_last_not_of(' ');
@@ -73,7 +106,7 @@ TextFlags SplitText(std::string_view text, bool ansiAllowed,
     size_t end = t.find(kLineEnd, at);
     if (end == std::string::npos) break;
     std::string& line = lines.line[p];
-    line.assign(t, at, end - at);
+    line.assign(t.substr(at, end - at));
     at = end + 1;
     if (line.size() > kMaxLineLength) {
       line.resize(kMaxLineLength);
