@@ -1,9 +1,11 @@
 #include "common/template_format.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace common {
 
@@ -103,9 +105,29 @@ void AppendAsText(std::string& out, const TemplateArg& v, size_t width) {
   AppendText(out, buf, width);
 }
 
-// Where the next field could start: the characters that begin one.
-bool MayStartField(char c) {
-  return c == '#' || c == '.' || c == '!' || c == '&' || c == '\\';
+// The characters that may begin a field.
+constexpr std::array<bool, 256> kFieldStart = [] {
+  std::array<bool, 256> start{};
+  for (char c : {'#', '.', '!', '&', '\\'})
+    start[static_cast<uint8_t>(c)] = true;
+  return start;
+}();
+
+bool MayStartField(char c) { return kFieldStart[static_cast<uint8_t>(c)]; }
+
+// Whether t[from, to) is blanks only.
+bool AllBlanks(std::string_view t, size_t from, size_t to) {
+  static constexpr std::array<char, 64> kBlanks = [] {
+    std::array<char, 64> b{};
+    b.fill(' ');
+    return b;
+  }();
+  while (from < to) {
+    size_t n = std::min(to - from, sizeof kBlanks);
+    if (std::memcmp(t.data() + from, kBlanks.data(), n) != 0) return false;
+    from += n;
+  }
+  return true;
 }
 
 double AsNumber(const TemplateArg& v) {
@@ -144,9 +166,9 @@ std::string Format(std::string_view t, std::span<const TemplateArg> values) {
       isText = true;
       textWidth = std::string::npos;
     } else if (c == '\\') {
-      size_t j = i + 1;
-      while (j < t.size() && t[j] == ' ') ++j;
-      if (j < t.size() && t[j] == '\\') {
+      // A text field: blanks up to the next backslash.
+      size_t j = t.find('\\', i + 1);
+      if (j != std::string_view::npos && AllBlanks(t, i + 1, j)) {
         fieldLen = j - i + 1;
         isText = true;
         textWidth = fieldLen;

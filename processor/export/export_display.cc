@@ -28,11 +28,11 @@ std::string MessageLineText(std::string_view confName, double number,
                             char status, std::string_view date,
                             std::string_view to, std::string_view from,
                             std::string_view subject) {
-  return common::PadRight(confName, 9) +
-         common::FormatTemplate(
-             kMessageTemplate,
-             {number, std::string(1, status), std::string(date),
-              std::string(to), std::string(from), std::string(subject)});
+  std::string line = common::PadRight(confName, 9);
+  line += common::FormatTemplate(
+      kMessageTemplate,
+      {number, std::string_view(&status, 1), date, to, from, subject});
+  return line;
 }
 
 void ShowMessageLine(Core& core, std::string_view line) {
@@ -59,8 +59,7 @@ void ShowPassedOver(Core& core, std::string_view confName, double number,
   Console& c = core.console;
   c.Locate(AreaRow(core), 2);
   c.Colors(kLightGrey, kBlue);
-  c.Print(common::FormatTemplate("\\      \\ ###### ",
-                                 {std::string(confName), number}) +
+  c.Print(common::FormatTemplate("\\      \\ ###### ", {confName, number}) +
           std::string(why));
 }
 
@@ -83,9 +82,8 @@ void ShowConferenceEnd(Core& core, std::string_view confName, int32_t count) {
   Console& c = core.console;
   c.Locate(AreaRow(core), 2);
   c.Colors(kBrightWhite, kBlue);
-  c.Print(common::FormatTemplate(
-      "\\      \\ ###### MESSAGES",
-      {std::string(confName), static_cast<double>(count)}));
+  c.Print(common::FormatTemplate("\\      \\ ###### MESSAGES",
+                                 {confName, static_cast<double>(count)}));
   EndMessageLine(core);
 }
 

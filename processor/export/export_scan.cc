@@ -265,7 +265,8 @@ void ConferenceScan::Send(const MessageHeader& h, QwkHeader& reply, int64_t b,
                           bool hostSysop) {
   char tagMark = TagMarkFromByte(static_cast<uint8_t>(h.OriginMarker));
   if (tagMark == ' ') ++s_.counters.taggedCount;
-  std::string raw = base_.Records(b + 1, h.RecordCount - 1);
+  // The text as the reader holds it, used before the base is read again.
+  std::string_view raw = base_.Records(b + 1, h.RecordCount - 1);
   tagCounters_.zkTagCount = s_.counters.zkTagCount;
   TextFlags flags;
   int textBlocks = ConvertReplyText(raw, tagMark, text_, tagCounters_, lines_,

@@ -1,6 +1,7 @@
 #include "processor/export/work_message_file.h"
 
-#include "common/fields.h"
+#include <algorithm>
+
 #include "processor/core/shared_file.h"
 #include "processor/stores/qwk_packet.h"
 
@@ -21,9 +22,15 @@ void WorkMessageFile::WritePacketHeader(std::string_view hostId) {
 void WorkMessageFile::AppendMessage(const QwkBlock& header,
                                     std::span<const std::string> textBlocks) {
   if (!file_) return;
-  std::string bytes(header.begin(), header.end());
-  for (const std::string& block : textBlocks)
-    bytes += common::PadRight(block, kQwkBlockSize);
+  // Built in a buffer kept from message to message.
+  std::string& bytes = bytes_;
+  bytes.assign(header.begin(), header.end());
+  for (const std::string& block : textBlocks) {
+    std::string_view b(block);
+    b = b.substr(0, std::min(b.size(), kQwkBlockSize));
+    bytes += b;
+    bytes.append(kQwkBlockSize - b.size(), ' ');
+  }
   file_->WriteAt(static_cast<uint64_t>(nextBlock_ - 1) * kQwkBlockSize, bytes);
   nextBlock_ += static_cast<int64_t>(bytes.size() / kQwkBlockSize);
 }

@@ -42,6 +42,7 @@ class WorkMessageFile {
  private:
   std::unique_ptr<SharedFile> file_;
   int64_t nextBlock_ = 1;
+  std::string bytes_;  // the message being written, kept for its room
 };
 
 }  // namespace velt

@@ -10,22 +10,21 @@ namespace velt {
 namespace {
 
 using common::FormatTemplate;
-using common::TemplateValue;
 
 std::string Text(std::string_view s) { return std::string(s); }
 
 }  // namespace
 
 std::string MessageLineName(const MessageLineFields& f) {
-  return FormatTemplate("\\       \\", {Text(f.conferenceName)});
+  return FormatTemplate("\\       \\", {f.conferenceName});
 }
 
 std::string MessageLineRest(const MessageLineFields& f) {
   return FormatTemplate(
       "######! \\   \\  \\             \\  \\             \\  "
       "\\               \\",
-      {static_cast<double>(f.number), std::string(1, f.status), Text(f.date),
-       Text(f.to), Text(f.from), Text(f.subject)});
+      {static_cast<double>(f.number), std::string_view(&f.status, 1), f.date,
+       f.to, f.from, f.subject});
 }
 
 std::string AllMessageLogMessageLine(const MessageLineFields& f) {
@@ -35,7 +34,7 @@ std::string AllMessageLogMessageLine(const MessageLineFields& f) {
 std::string ConferenceSummaryLine(std::string_view conferenceName,
                                   int32_t count) {
   return FormatTemplate("\\      \\ ###### MESSAGES",
-                        {Text(conferenceName), static_cast<double>(count)});
+                        {conferenceName, static_cast<double>(count)});
 }
 
 std::string UpdateVerboseText(std::string_view dayName) {
@@ -44,7 +43,7 @@ std::string UpdateVerboseText(std::string_view dayName) {
 
 std::string CallerLogConferenceEntry(std::string_view conferenceName,
                                      int32_t count) {
-  return FormatTemplate("\\          \\", {Text(conferenceName)}) + ":" +
+  return FormatTemplate("\\          \\", {conferenceName}) + ":" +
          common::NumberText(count) + " messages";
 }
 

@@ -35,11 +35,22 @@ void ShowStatusPanel(Console& console, StatusPanel& panel,
   console.Colors(kBlack, kLightGrey);
   console.Window(1, screenRows);
   console.Locate(10, 3);
-  console.PrintLine(common::FormatTemplate(
-      kConfRow, {static_cast<double>(panel.loopConf), panel.confName,
-                 static_cast<double>(counters.confMsgCount),
-                 static_cast<double>(counters.runTotal),
-                 static_cast<double>(lifetimeCount)}));
+  StatusPanel::ConfRow& row = panel.confRow;
+  if (row.conf != panel.loopConf || row.name != panel.confName ||
+      row.confCount != counters.confMsgCount ||
+      row.runTotal != counters.runTotal || row.lifetime != lifetimeCount) {
+    row.conf = panel.loopConf;
+    row.name = panel.confName;
+    row.confCount = counters.confMsgCount;
+    row.runTotal = counters.runTotal;
+    row.lifetime = lifetimeCount;
+    row.text = common::FormatTemplate(
+        kConfRow, {static_cast<double>(panel.loopConf), panel.confName,
+                   static_cast<double>(counters.confMsgCount),
+                   static_cast<double>(counters.runTotal),
+                   static_cast<double>(lifetimeCount)});
+  }
+  console.PrintLine(row.text);
   if (panel.loopConf != panel.lastPanelConf) {
     console.Locate(11, 3);
     console.Print(common::FormatTemplate(

@@ -27,6 +27,18 @@ struct StatusPanel {
   std::string statusText;  // shown by the next refresh, then cleared
   int lastPanelConf = kNeverDrawn;
   std::string confName;  // Name of the conference table record last read
+
+  // Row 10 as last formatted and what it was formatted from: a refresh
+  // with nothing changed (the panel is shown before a message and again
+  // when it is counted) shows it again without formatting it anew.
+  struct ConfRow {
+    int conf = kNeverDrawn;
+    std::string name;
+    int32_t confCount = 0;
+    int32_t runTotal = 0;
+    int32_t lifetime = 0;
+    std::string text;
+  } confRow;
 };
 
 // The origin text of row 11: the tag line that conference `loopConf` uses

@@ -62,10 +62,11 @@ std::span<const uint8_t, kBaseRecordSize> MessageBaseReader::Record(int64_t b) {
   return bytes.first<kBaseRecordSize>();
 }
 
-std::string MessageBaseReader::Records(int64_t first, int64_t count) {
+std::string_view MessageBaseReader::Records(int64_t first, int64_t count) {
   if (count < 1) return {};
   std::span<const uint8_t> bytes = base_.Get(first, count);
-  return std::string(bytes.begin(), bytes.end());
+  return std::string_view(reinterpret_cast<const char*>(bytes.data()),
+                          bytes.size());
 }
 
 }  // namespace velt

@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "processor/stores/index_entry.h"
 #include "processor/stores/message_base_header.h"
@@ -50,7 +51,8 @@ class MessageBaseReader {
 
   // Records first .. first + count - 1 as one byte stream: a message's
   // text. The run lies within Blocks() and count <= kMaxMessageRecords.
-  std::string Records(int64_t first, int64_t count);
+  // The bytes are the reader's own and last until its next read.
+  std::string_view Records(int64_t first, int64_t count);
 
   // Closes both files (the destructor does too).
   void Close();

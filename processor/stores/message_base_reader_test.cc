@@ -45,7 +45,7 @@ TEST(MessageBaseReader, ReadsHeaderIndexAndMessages) {
   MessageHeader first = DecodeMessageHeader(r.Record(2));
   EXPECT_EQ(first.MsgNumber, 100);
   EXPECT_EQ(first.RecordCount, 3);
-  std::string text = r.Records(3, 2);
+  std::string text(r.Records(3, 2));
   ASSERT_EQ(text.size(), 256u);
   EXPECT_EQ(text.substr(0, 6), "first\xE3");
   EXPECT_EQ(text.substr(6, 201), std::string(200, 'x') + "\xE3");
