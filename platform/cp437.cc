@@ -1,6 +1,8 @@
 #include "platform/cp437.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/environment.h"
 
@@ -116,16 +118,34 @@ std::string Cp437ScreenToUtf8(std::string_view cp437) {
   return out;
 }
 
+namespace {
+
+// Whether all eight bytes of `w` are printable ASCII (0x20 to 0x7E): the
+// lowest byte that is not shows a high bit in w - 0x20.. (below 0x20), in
+// w + 1.. (0x7F up) or in w itself, for no borrow or carry reaches it.
+bool AllPrintable(uint64_t w) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  return (((w - 0x20 * kOnes) | (w + kOnes) | w) & (0x80 * kOnes)) == 0;
+}
+
+bool Printable(char c) {
+  return static_cast<uint8_t>(c) >= 0x20 && static_cast<uint8_t>(c) < 0x7F;
+}
+
+}  // namespace
+
 void AppendCp437ScreenAsUtf8(std::string& out, std::string_view cp437) {
   const auto& table = GlyphTable();
   size_t i = 0;
   while (i < cp437.size()) {
-    // Printable ASCII is its own glyph and goes out in runs; only the rest
-    // needs the table.
+    // Printable ASCII is its own glyph and goes out in runs, found eight
+    // bytes at a time; only the rest needs the table.
     size_t run = i;
-    while (run < cp437.size() && static_cast<uint8_t>(cp437[run]) >= 0x20 &&
-           static_cast<uint8_t>(cp437[run]) < 0x7F)
-      ++run;
+    for (uint64_t w; run + 8 <= cp437.size(); run += 8) {
+      std::memcpy(&w, cp437.data() + run, 8);
+      if (!AllPrintable(w)) break;
+    }
+    while (run < cp437.size() && Printable(cp437[run])) ++run;
     out.append(cp437.substr(i, run - i));
     if (run < cp437.size()) out += table[static_cast<uint8_t>(cp437[run++])];
     i = run;

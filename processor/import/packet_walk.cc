@@ -18,7 +18,7 @@ std::span<const uint8_t, kQwkBlockSize> RecordAt(RecordSource& source,
 // The block count of the header at `record`, rounded. The field is six
 // characters of text, so it never exceeds 999999.
 int64_t BlockCountAt(std::span<const uint8_t, kQwkBlockSize> header) {
-  return common::RoundHalfEven(DecodeQwkHeader(header).BlockCountValue());
+  return common::RoundHalfEven(BlockCountValueOf(header));
 }
 
 // True when a message of `blocks` blocks at `record` lies inside the file.

@@ -178,9 +178,11 @@ bool MessageBaseWriter::Place(const MessageBaseHeader& header,
 void MessageBaseWriter::WriteMessageRecords(MessageToStore& m,
                                             const Placement& at) {
   // Header record and text blocks, written as one piece.
-  platform::DateTime now = core_.host.clock.Now();
-  if (Blank(m.date)) m.date = platform::ShortDateText(now);
-  if (Blank(m.time)) m.time = platform::TimeText(now);
+  if (Blank(m.date) || Blank(m.time)) {
+    platform::DateTime now = core_.host.clock.Now();
+    if (Blank(m.date)) m.date = platform::ShortDateText(now);
+    if (Blank(m.time)) m.time = platform::TimeText(now);
+  }
   // The header and the records are kept from message to message, so their
   // texts and bytes keep the room they had.
   MessageHeader& mh = header_;

@@ -31,6 +31,12 @@ double QwkHeader::BlockCountValue() const {
   return common::ParseNumber(BlockCount);
 }
 
+double BlockCountValueOf(std::span<const uint8_t, kQwkBlockSize> block) {
+  return common::ParseNumber(std::string_view(
+      reinterpret_cast<const char*>(block.data()) + kBlockCountOffset,
+      kBlockCountWidth));
+}
+
 void QwkHeader::SetBlockCount(int64_t blocks) {
   BlockCount = QwkNumberText(blocks);
 }

@@ -80,6 +80,10 @@ QwkHeader DecodeQwkHeader(std::span<const uint8_t, kQwkBlockSize> block);
 void EncodeQwkHeader(const QwkHeader& header,
                      std::span<uint8_t, kQwkBlockSize> block);
 
+// The block count field's numeric value read straight from an encoded
+// header, as DecodeQwkHeader(block).BlockCountValue() gives it.
+double BlockCountValueOf(std::span<const uint8_t, kQwkBlockSize> block);
+
 // Rewrites only the block count field of an encoded header (the export
 // corrects it once the text has been converted).
 void PutQwkBlockCount(std::span<uint8_t, kQwkBlockSize> block, int64_t blocks);

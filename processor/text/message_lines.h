@@ -22,7 +22,8 @@ struct MessageLines {
   std::array<std::string, kMaxMessageLines + 1> line{};
   int count = 0;  // N
 
-  // Empties every line; count 0.
+  // Empties every line; count 0. The steps keep every line past the count
+  // empty, so only lines 0 to count need it.
   void Clear();
 };
 
