@@ -135,9 +135,9 @@ double AsNumber(const TemplateArg& v) {
   return 0;
 }
 
-std::string Format(std::string_view t, std::span<const TemplateArg> values) {
-  std::string out;
-  out.reserve(t.size() + 16);
+void Format(std::string& out, std::string_view t,
+            std::span<const TemplateArg> values) {
+  out.reserve(out.size() + t.size() + 16);
   size_t next = 0;
   size_t i = 0;
   while (i < t.size()) {
@@ -179,7 +179,7 @@ std::string Format(std::string_view t, std::span<const TemplateArg> values) {
       ++i;
       continue;
     }
-    if (next >= values.size()) break;
+    if (next >= values.size()) return;
     const TemplateArg& v = values[next++];
     if (isText) {
       AppendAsText(out, v, textWidth);
@@ -188,14 +188,20 @@ std::string Format(std::string_view t, std::span<const TemplateArg> values) {
     }
     i += fieldLen;
   }
-  return out;
 }
 
 }  // namespace
 
 std::string FormatTemplate(std::string_view t,
                            std::initializer_list<TemplateArg> values) {
-  return Format(t, std::span<const TemplateArg>(values.begin(), values.size()));
+  std::string out;
+  AppendTemplate(out, t, values);
+  return out;
+}
+
+void AppendTemplate(std::string& out, std::string_view t,
+                    std::initializer_list<TemplateArg> values) {
+  Format(out, t, std::span<const TemplateArg>(values.begin(), values.size()));
 }
 
 std::string FormatTemplate(std::string_view t,
@@ -208,7 +214,9 @@ std::string FormatTemplate(std::string_view t,
     else
       args.emplace_back(std::get<double>(v));
   }
-  return Format(t, args);
+  std::string out;
+  Format(out, t, args);
+  return out;
 }
 
 }  // namespace common

@@ -31,6 +31,9 @@ using TemplateArg = std::variant<double, std::string_view>;
 
 std::string FormatTemplate(std::string_view tmpl,
                            std::initializer_list<TemplateArg> values);
+// The same, appended to `out` (a line built in pieces, a kept buffer).
+void AppendTemplate(std::string& out, std::string_view tmpl,
+                    std::initializer_list<TemplateArg> values);
 std::string FormatTemplate(std::string_view tmpl,
                            const std::vector<TemplateValue>& values);
 

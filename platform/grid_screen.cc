@@ -63,8 +63,9 @@ void GridScreen::Write(std::string_view text) {
     // otherwise be read again for every cell.
     Cell* to = &At(row_, startCol);
     const uint8_t attr = attr_;
+    const char* from = text.data() + i;
     for (size_t k = 0; k < n; ++k)
-      to[k] = Cell{static_cast<uint8_t>(text[i + k]), attr};
+      to[k] = Cell{static_cast<uint8_t>(from[k]), attr};
     OnPut(row_, startCol, text.substr(i, n), attr_);
     i += n;
     if (startCol + static_cast<int>(n) > kScreenColumns) {

@@ -29,8 +29,8 @@ std::string MessageLineText(std::string_view confName, double number,
                             std::string_view to, std::string_view from,
                             std::string_view subject) {
   std::string line = common::PadRight(confName, 9);
-  line += common::FormatTemplate(
-      kMessageTemplate,
+  common::AppendTemplate(
+      line, kMessageTemplate,
       {number, std::string_view(&status, 1), date, to, from, subject});
   return line;
 }

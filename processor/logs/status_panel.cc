@@ -44,11 +44,12 @@ void ShowStatusPanel(Console& console, StatusPanel& panel,
     row.confCount = counters.confMsgCount;
     row.runTotal = counters.runTotal;
     row.lifetime = lifetimeCount;
-    row.text = common::FormatTemplate(
-        kConfRow, {static_cast<double>(panel.loopConf), panel.confName,
-                   static_cast<double>(counters.confMsgCount),
-                   static_cast<double>(counters.runTotal),
-                   static_cast<double>(lifetimeCount)});
+    row.text.clear();
+    common::AppendTemplate(row.text, kConfRow,
+                           {static_cast<double>(panel.loopConf), panel.confName,
+                            static_cast<double>(counters.confMsgCount),
+                            static_cast<double>(counters.runTotal),
+                            static_cast<double>(lifetimeCount)});
   }
   console.PrintLine(row.text);
   if (panel.loopConf != panel.lastPanelConf) {
