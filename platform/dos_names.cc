@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/errno_codes.h"
+#include "platform/stat_without_times.h"
 
 namespace platform {
 
@@ -135,7 +136,7 @@ int FindEntry(const std::string& dir, const std::string& component,
               std::string* found) {
   struct stat st;
   std::string exact = Join(dir, component);
-  if (lstat(exact.c_str(), &st) == 0) {
+  if (LstatWithoutTimes(exact.c_str(), &st) == 0) {
     *found = component;
     return kOk;
   }
@@ -156,7 +157,8 @@ int FindEntry(const std::string& dir, const std::string& component,
       SameTime(kept->second.changed, dirSt.st_ctim)) {
     auto& first = kept->second.first;
     auto it = first.find(folded);
-    if (it != first.end() && lstat(Join(dir, it->second).c_str(), &st) == 0) {
+    if (it != first.end() &&
+        LstatWithoutTimes(Join(dir, it->second).c_str(), &st) == 0) {
       *found = it->second;
       return kOk;
     }
@@ -187,7 +189,7 @@ int FindEntry(const std::string& dir, const std::string& component,
 
 bool IsDirectory(const std::string& path) {
   struct stat st;
-  return stat(path.empty() ? "." : path.c_str(), &st) == 0 &&
+  return StatWithoutTimes(path.empty() ? "." : path.c_str(), &st) == 0 &&
          S_ISDIR(st.st_mode);
 }
 

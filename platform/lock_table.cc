@@ -36,16 +36,15 @@ std::map<std::pair<dev_t, ino_t>, std::weak_ptr<LockHandle::Shared>>& Table() {
 
 }  // namespace
 
-std::unique_ptr<LockHandle> LockHandle::ForFile(int fd, bool writable) {
-  struct stat st;
-  if (fstat(fd, &st) != 0) return nullptr;
+std::unique_ptr<LockHandle> LockHandle::ForFile(int fd, bool writable,
+                                                dev_t device, ino_t inode) {
   std::lock_guard<std::mutex> guard(TableMutex());
-  auto key = std::make_pair(st.st_dev, st.st_ino);
+  auto key = std::make_pair(device, inode);
   std::shared_ptr<Shared> shared = Table()[key].lock();
   if (!shared) {
     shared = std::make_shared<Shared>();
-    shared->dev = st.st_dev;
-    shared->ino = st.st_ino;
+    shared->dev = device;
+    shared->ino = inode;
     Table()[key] = shared;
   }
   // Take this File's descriptor as the lock handle when there is none yet,

@@ -23,9 +23,10 @@ namespace platform {
 
 class LockHandle {
  public:
-  // Joins (or starts) the lock handle of the file open on `fd`; returns null
-  // when `fd` cannot be examined.
-  static std::unique_ptr<LockHandle> ForFile(int fd, bool writable);
+  // Joins (or starts) the lock handle of the file open on `fd`, which is the
+  // file `device`, `inode`.
+  static std::unique_ptr<LockHandle> ForFile(int fd, bool writable,
+                                             dev_t device, ino_t inode);
   ~LockHandle();
 
   LockHandle(const LockHandle&) = delete;

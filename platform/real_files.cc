@@ -12,6 +12,7 @@
 #include "platform/dos_names.h"
 #include "platform/errno_codes.h"
 #include "platform/lock_table.h"
+#include "platform/stat_without_times.h"
 
 namespace platform {
 
@@ -28,8 +29,8 @@ FileKind KindOfMode(mode_t mode) {
 class RealFile : public File {
  public:
   RealFile(int fd, Access access, std::unique_ptr<LockHandle> locks,
-           bool regular)
-      : fd_(fd), access_(access), locks_(std::move(locks)), regular_(regular) {}
+           const OpenFileInfo& info)
+      : fd_(fd), access_(access), locks_(std::move(locks)), info_(info) {}
   ~RealFile() override {
     locks_.reset();  // releases this file's locks
     close(fd_);
@@ -113,19 +114,19 @@ class RealFile : public File {
   }
 
   Status Length(uint64_t* length) override {
-    // A regular file's end is found by lseek, which leaves the file's
-    // times alone: once fstat has looked at them, Linux stamps the next
-    // write with a time of its own, and every append would write the inode
-    // too. Every read and write here names its offset, so moving the file
-    // position costs nothing. Anything else is measured by fstat.
-    if (regular_) {
+    // A regular file's end is found by lseek: one call, which leaves the
+    // file's times alone (stat_without_times.h). Every read and write here
+    // names its offset, so moving the file position costs nothing.
+    // Anything else is measured by its stat.
+    if (info_.kind == FileKind::kRegular) {
       off_t end = lseek(fd_, 0, SEEK_END);
       if (end < 0) return Status::Fail(CodeFromErrno(errno));
       *length = static_cast<uint64_t>(end);
       return Status::Ok();
     }
     struct stat st;
-    if (fstat(fd_, &st) != 0) return Status::Fail(CodeFromErrno(errno));
+    if (FstatWithoutTimes(fd_, &st) != 0)
+      return Status::Fail(CodeFromErrno(errno));
     *length = static_cast<uint64_t>(st.st_size);
     return Status::Ok();
   }
@@ -165,19 +166,8 @@ class RealFile : public File {
     return Status::Fail(CodeFromErrno(err));
   }
 
-  OpenFileInfo Info() const override {
-    OpenFileInfo info;
-    struct stat st;
-    if (fstat(fd_, &st) != 0) {
-      info.kind = FileKind::kOther;  // nothing known: not to be read as data
-      return info;
-    }
-    info.kind = KindOfMode(st.st_mode);
-    info.identified = true;
-    info.device = static_cast<uint64_t>(st.st_dev);
-    info.inode = static_cast<uint64_t>(st.st_ino);
-    return info;
-  }
+  // What an open file is cannot change: it was asked once, at the open.
+  OpenFileInfo Info() const override { return info_; }
 
  private:
   // A range that another process holds with a conflicting lock is a sharing
@@ -197,7 +187,7 @@ class RealFile : public File {
   int fd_;
   Access access_;
   std::unique_ptr<LockHandle> locks_;  // null: the file takes no locks
-  bool regular_;                       // a regular file when opened
+  OpenFileInfo info_;
 };
 
 }  // namespace
@@ -218,17 +208,31 @@ Status OpenHostFile(const std::string& hostPath, Access access, int flags,
     if (err == ENOENT && (flags & O_CREAT)) return Status::Fail(kPathNotFound);
     return Status::Fail(CodeFromErrno(err));
   }
-  int fileFlags = fcntl(fd, F_GETFL);
-  if (fileFlags != -1) fcntl(fd, F_SETFL, fileFlags & ~O_NONBLOCK);
+  OpenFileInfo info;
   struct stat st;
-  bool known = fstat(fd, &st) == 0;
-  if (known && S_ISDIR(st.st_mode)) {
+  if (FstatWithoutTimes(fd, &st) == 0) {
+    info.kind = KindOfMode(st.st_mode);
+    info.identified = true;
+    info.device = static_cast<uint64_t>(st.st_dev);
+    info.inode = static_cast<uint64_t>(st.st_ino);
+  } else {
+    info.kind = FileKind::kOther;  // nothing known: not to be read as data
+  }
+  if (info.kind == FileKind::kDirectory) {
     close(fd);
     return Status::Fail(kAccessError);
   }
-  auto locks = LockHandle::ForFile(fd, access == Access::kReadWrite);
-  *out = std::make_unique<RealFile>(fd, access, std::move(locks),
-                                    known && S_ISREG(st.st_mode));
+  // A regular file never waits, with the flag or without; anything else
+  // waits as usual from here on.
+  if (info.kind != FileKind::kRegular) {
+    int fileFlags = fcntl(fd, F_GETFL);
+    if (fileFlags != -1) fcntl(fd, F_SETFL, fileFlags & ~O_NONBLOCK);
+  }
+  std::unique_ptr<LockHandle> locks;
+  if (info.identified)
+    locks = LockHandle::ForFile(fd, access == Access::kReadWrite, st.st_dev,
+                                st.st_ino);
+  *out = std::make_unique<RealFile>(fd, access, std::move(locks), info);
   return Status::Ok();
 }
 
@@ -291,7 +295,8 @@ Status RealFileSystem::Rename(const std::string& from, const std::string& to) {
   s = Map(to, NameUse::kCreate, &toPath);
   if (!s.ok()) return s;
   struct stat st;
-  if (lstat(toPath.c_str(), &st) == 0) return Status::Fail(kFileExists);
+  if (LstatWithoutTimes(toPath.c_str(), &st) == 0)
+    return Status::Fail(kFileExists);
   int r = renameat2(AT_FDCWD, fromPath.c_str(), AT_FDCWD, toPath.c_str(),
                     RENAME_NOREPLACE);
   if (r != 0 && (errno == EINVAL || errno == ENOSYS))
@@ -301,18 +306,20 @@ Status RealFileSystem::Rename(const std::string& from, const std::string& to) {
 }
 
 Status RealFileSystem::Stat(const std::string& dosName, struct stat* st,
-                            bool noFollow) {
+                            bool noFollow, bool times) {
   std::string path;
   Status s = Map(dosName, NameUse::kExisting, &path);
   if (!s.ok()) return s;
-  int r = noFollow ? lstat(path.c_str(), st) : stat(path.c_str(), st);
+  int r = times      ? stat(path.c_str(), st)
+          : noFollow ? LstatWithoutTimes(path.c_str(), st)
+                     : StatWithoutTimes(path.c_str(), st);
   if (r != 0) return Status::Fail(CodeFromErrno(errno));
   return Status::Ok();
 }
 
 Status RealFileSystem::ModifiedTime(const std::string& dosName, uint32_t* t) {
   struct stat st;
-  Status s = Stat(dosName, &st);
+  Status s = Stat(dosName, &st, false, true);
   if (s.ok()) *t = static_cast<uint32_t>(st.st_mtime);
   return s;
 }
@@ -339,7 +346,8 @@ Status RealFileSystem::RemoveIfEmpty(const std::string& dosName,
   Status s = Map(dosName, NameUse::kExisting, &path);
   if (!s.ok()) return s;
   struct stat st;
-  if (lstat(path.c_str(), &st) != 0) return Status::Fail(CodeFromErrno(errno));
+  if (LstatWithoutTimes(path.c_str(), &st) != 0)
+    return Status::Fail(CodeFromErrno(errno));
   if (!S_ISREG(st.st_mode) || st.st_size != 0) return Status::Ok();
   if (unlink(path.c_str()) != 0) {
     // Gone already: what was asked for is done.

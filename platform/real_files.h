@@ -43,9 +43,9 @@ class RealFileSystem : public FileSystem {
   // MapDosName, telling the handler of an unset drive variable.
   Status Map(const std::string& dosName, NameUse use, std::string* path);
   // The stat(2) of an existing name, through links, or with `noFollow`
-  // its lstat(2).
+  // its lstat(2); its times only when asked for (stat_without_times.h).
   Status Stat(const std::string& dosName, struct stat* st,
-              bool noFollow = false);
+              bool noFollow = false, bool times = false);
 
   const Environment& env_;
   std::string baseDir_;
