@@ -46,9 +46,9 @@ PacketImport::After PacketImport::HandleMessage(PacketMessage& m) {
 
   // A message the name lists trashed is never numbered.
   if (!flags.trash) {
-    std::string path = conference_.TrimmedPath();
     numbers_.Number(settings.speedMode, [&] {
-      return ReadBaseRange(core, path, BaseRangeEnd::kHighest);
+      return ReadBaseRange(core, conference_.TrimmedPath(),
+                           BaseRangeEnd::kHighest);
     });
   }
 
@@ -78,7 +78,8 @@ PacketImport::After PacketImport::HandleMessage(PacketMessage& m) {
     Store(h, tagMark, blocks);
   }
   lines_.Clear();
-  for (std::string& b : blocks_) b.clear();
+  // Only the blocks this message filled hold anything.
+  for (int b = 0; b < blocks; ++b) blocks_[static_cast<size_t>(b)].clear();
   WindowNewLine(core);
   if (!flags.trash && MessageTick(s_) == Tick::kStop) return After::kStop;
   return After::kGoOn;
