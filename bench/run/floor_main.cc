@@ -10,13 +10,14 @@
 //                                   message's records written at the end of
 //                                   the base, its index entry, the header
 //                                   rewritten with the new highest number
-//   velt_floor IMPORT-SLOW <board>  the same, and the reads SLOW mode asks
-//                                   for (the other nodes' records, the
-//                                   base's highest number) and the lock
-//                                   protocol: "LOCKED" written and committed
-//                                   before the message, the header cleared
-//                                   after it and the index and the base
-//                                   committed
+//   velt_floor IMPORT-SLOW <board>  the same, and what SLOW mode asks for:
+//                                   the base's highest number read again
+//                                   (its existence test and a read-only
+//                                   open of it), the other nodes' records,
+//                                   and the lock protocol: "LOCKED" written
+//                                   and committed before the message, the
+//                                   header cleared after it and the index
+//                                   and the base committed
 //   velt_floor EXPORT <board>       per sent message: the base read in large
 //                                   pieces from the first message after the
 //                                   pointer, the reply records written at
@@ -74,10 +75,11 @@ class Fd {
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
 
+  // The length by lseek, which leaves the file's times unlooked-at.
   uint64_t Length() const {
-    struct stat st;
-    if (fstat(fd_, &st) != 0) Fail("fstat");
-    return static_cast<uint64_t>(st.st_size);
+    off_t end = lseek(fd_, 0, SEEK_END);
+    if (end < 0) Fail("lseek");
+    return static_cast<uint64_t>(end);
   }
   // Fails when another process holds a lock that conflicts with reading
   // (or writing) the range.
@@ -226,8 +228,19 @@ void Import(const std::string& board, bool slow) {
       current = conf;
     }
     if (slow) {
+      // The base's highest number read again, as the run must: the
+      // existence test (a shared open, the length, a close), then the
+      // base opened for reading and its header read.
+      {
+        Fd probe(Base(board, conf), O_RDWR);
+        probe.Length();
+      }
+      {
+        Fd reader(Base(board, conf), O_RDONLY);
+        reader.Read(h.rec.data(), kRecord, 0);
+      }
+      // The other nodes' records.
       nodes->Read(nodeRecs.data(), nodeRecs.size(), 0);
-      base->Read(h.rec.data(), kRecord, 0);
     }
     base->Read(h.rec.data(), kRecord, 0);
     if (slow) {

@@ -56,12 +56,18 @@ struct Options {
 // the per-message figures are counted above.
 constexpr int kBaseline = kConferences;
 
-// Runs are repeated until they have taken this long together (at least
-// kMinRepeats, at most kMaxRepeats times); the fastest counts. SLOW runs,
-// which are long and dominated by the disk, are made once.
+// velt and the floor run in turns, each on a fresh copy of the board,
+// until the turns have taken this long together (at least kMinRepeats,
+// at most kMaxRepeats turns). The fastest run of each counts for the
+// times; the ratio is the median of the turns' ratios, since a run and
+// the floor run next to it meet the same state of a shared machine and
+// disk. SLOW turns, which are long and wait on the disk, stop after
+// kSlowRepeats, or after two once kSlowSeconds have passed.
 constexpr double kRepeatSeconds = 2.0;
 constexpr int kMinRepeats = 5;
 constexpr int kMaxRepeats = 30;
+constexpr int kSlowRepeats = 3;
+constexpr double kSlowSeconds = 20.0;
 
 std::vector<int> SizeList(const std::string& text) {
   std::vector<int> sizes;
@@ -139,7 +145,15 @@ struct Row {
   RunKind kind;
   int messages;
   Measure velt, floor;
+  double ratio = 0;  // the median of the turns' velt / floor
 };
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
 
 class Bench {
  public:
@@ -190,19 +204,26 @@ class Bench {
     Row row{kind, n, {}, {}};
     bool slow = kind == RunKind::kImportSlow;
     double spent = 0;
-    for (int r = 0; r < kMaxRepeats; ++r) {
-      Once(kind, board, messages, expected, true, &row.velt);
-      Once(kind, board, messages, expected, false, &row.floor);
-      spent += row.velt.seconds;
-      if (slow || (r + 1 >= kMinRepeats && spent >= kRepeatSeconds)) break;
+    std::vector<double> ratios;
+    for (int r = 1; r <= kMaxRepeats; ++r) {
+      double v = Once(kind, board, messages, expected, true, &row.velt);
+      double f = Once(kind, board, messages, expected, false, &row.floor);
+      if (f > 0) ratios.push_back(v / f);
+      spent += v + f;
+      if (slow ? r >= kSlowRepeats || (r >= 2 && spent >= kSlowSeconds)
+               : r >= kMinRepeats && spent >= kRepeatSeconds)
+        break;
     }
+    row.ratio = Median(ratios);
     fs::remove_all(board);
     return row;
   }
 
-  void Once(RunKind kind, const fs::path& board,
-            const std::vector<BoardMessage>& messages,
-            const std::vector<ExpectedFile>& expected, bool velt, Measure* m) {
+  // One run on a fresh copy of the board; its seconds.
+  double Once(RunKind kind, const fs::path& board,
+              const std::vector<BoardMessage>& messages,
+              const std::vector<ExpectedFile>& expected, bool velt,
+              Measure* m) {
     fs::path run = work_ / "run";
     CopyBoard(board, run);
     std::string out = (work_ / (velt ? "velt.out" : "floor.out")).string();
@@ -234,6 +255,7 @@ class Bench {
     if (m->runs == 0 || c.seconds < m->seconds) m->seconds = c.seconds;
     m->peakKb = std::max(m->peakKb, c.peakKb);
     ++m->runs;
+    return c.seconds;
   }
 
   void PrintMachine() const {
@@ -295,13 +317,14 @@ class Bench {
                                 : r.velt.failure + " " + r.floor.failure;
       std::printf("%-12s %9s %9.3f %9.3f %7.2f %9s %9s %8.1f %5d  %s\n",
                   RunName(r.kind), Grouped(r.messages).c_str(), r.velt.seconds,
-                  r.floor.seconds, r.velt.seconds / r.floor.seconds, pvText,
-                  pfText, r.velt.peakKb / 1024.0, r.velt.runs, checked.c_str());
+                  r.floor.seconds, r.ratio, pvText, pfText,
+                  r.velt.peakKb / 1024.0, r.velt.runs, checked.c_str());
     }
     std::printf(
-        "\nvelt s, floor s: the fastest run; ratio: velt / floor; us/msg: "
-        "microseconds per\nmessage above the board of %d messages (one per "
-        "conference); peak: velt's\nlargest resident set.\n",
+        "\nvelt s, floor s: the fastest run; ratio: the median of velt / floor "
+        "over the runs,\nmade in turns; us/msg: microseconds per message "
+        "above the board of %d\nmessages (one per conference), from the "
+        "fastest runs; peak: velt's largest\nresident set.\n",
         kBaseline);
   }
 
@@ -312,14 +335,18 @@ class Bench {
 
   void PrintTargets() {
     std::printf("\nTargets:\n");
-    int largest = *std::max_element(o_.sizes.begin(), o_.sizes.end());
-    int smallest = *std::min_element(o_.sizes.begin(), o_.sizes.end());
+    int largest = 0, smallest = 0;
+    if (!o_.sizes.empty()) {
+      largest = *std::max_element(o_.sizes.begin(), o_.sizes.end());
+      smallest = *std::min_element(o_.sizes.begin(), o_.sizes.end());
+    }
     char text[64];
     for (RunKind kind : {RunKind::kImportFast, RunKind::kExport}) {
+      if (o_.sizes.empty()) break;
       const Row* big = Find(kind, largest);
       const Row* small = Find(kind, smallest);
       if (!big || !small) continue;
-      double ratio = big->velt.seconds / big->floor.seconds;
+      double ratio = big->ratio;
       std::snprintf(text, sizeof text, "%.2f", ratio);
       Target(std::string(RunName(kind)) + " of " + Grouped(largest) +
                  ": within 1.5x of its floor",
@@ -335,7 +362,7 @@ class Bench {
     double worst = 0;
     for (const Row& r : rows_)
       if (r.kind == RunKind::kImportSlow && r.messages != kBaseline)
-        worst = std::max(worst, r.velt.seconds / r.floor.seconds);
+        worst = std::max(worst, r.ratio);
     if (worst > 0) {
       std::snprintf(text, sizeof text, "%.2f at worst", worst);
       Target("IMPORT SLOW: within 1.2x of its commit floor at every size",
@@ -351,6 +378,7 @@ class Bench {
         lo = lo == 0 ? r.velt.peakKb : std::min(lo, r.velt.peakKb);
         hi = std::max(hi, r.velt.peakKb);
       }
+      if (hi == 0) continue;  // not measured
       // A megabyte or a tenth either way is noise of the allocator.
       if (hi - lo > std::max(1024L, lo / 10)) independent = false;
       most = std::max(most, hi);
