@@ -135,58 +135,85 @@ double AsNumber(const TemplateArg& v) {
   return 0;
 }
 
+// One piece of a template at position `i`: a run of literal text, a
+// single character that begins no field after all, or a field. Returns
+// where the next piece starts.
+size_t NextPiece(std::string_view t, size_t i, CompiledTemplate::Piece* p) {
+  using Kind = CompiledTemplate::Piece::Kind;
+  *p = CompiledTemplate::Piece{};
+  // Literal text up to the next character that may begin a field is one
+  // piece.
+  size_t run = i;
+  while (run < t.size() && !MayStartField(t[run])) ++run;
+  if (run > i) {
+    p->literal = t.substr(i, run - i);
+    return run;
+  }
+  char c = t[i];
+  size_t fieldLen = 0;
+  if (c == '#' || c == '.') {
+    NumberField nf;
+    fieldLen = ScanNumberField(t, i, &nf);
+    p->kind = Kind::kNumber;
+    p->width = nf.width;
+    p->decimals = nf.decimals;
+    p->comma = nf.comma;
+  } else if (c == '!') {
+    fieldLen = 1;
+    p->kind = Kind::kText;
+    p->textWidth = 1;
+  } else if (c == '&') {
+    fieldLen = 1;
+    p->kind = Kind::kText;
+    p->textWidth = std::string::npos;
+  } else if (c == '\\') {
+    // A text field: blanks up to the next backslash.
+    size_t j = t.find('\\', i + 1);
+    if (j != std::string_view::npos && AllBlanks(t, i + 1, j)) {
+      fieldLen = j - i + 1;
+      p->kind = Kind::kText;
+      p->textWidth = fieldLen;
+    }
+  }
+  if (fieldLen == 0) {
+    *p = CompiledTemplate::Piece{};
+    p->literal = t.substr(i, 1);
+    return i + 1;
+  }
+  return i + fieldLen;
+}
+
+// Puts one piece out, taking the next value for a field; false when a
+// field has no value left (the line ends there).
+bool PutPiece(std::string& out, const CompiledTemplate::Piece& p,
+              std::span<const TemplateArg> values, size_t& next) {
+  using Kind = CompiledTemplate::Piece::Kind;
+  if (p.kind == Kind::kLiteral) {
+    out += p.literal;
+    return true;
+  }
+  if (next >= values.size()) return false;
+  const TemplateArg& v = values[next++];
+  if (p.kind == Kind::kText) {
+    AppendAsText(out, v, p.textWidth);
+  } else {
+    NumberField nf;
+    nf.width = p.width;
+    nf.decimals = p.decimals;
+    nf.comma = p.comma;
+    AppendNumber(out, AsNumber(v), nf);
+  }
+  return true;
+}
+
 void Format(std::string& out, std::string_view t,
             std::span<const TemplateArg> values) {
   out.reserve(out.size() + t.size() + 16);
   size_t next = 0;
-  size_t i = 0;
-  while (i < t.size()) {
-    // Literal text up to the next character that may begin a field goes
-    // out in one piece.
-    size_t run = i;
-    while (run < t.size() && !MayStartField(t[run])) ++run;
-    if (run > i) {
-      out.append(t.substr(i, run - i));
-      i = run;
-      continue;
-    }
-    char c = t[i];
-    NumberField nf;
-    size_t fieldLen = 0;
-    bool isText = false;
-    size_t textWidth = 0;
-    if (c == '#' || c == '.') {
-      fieldLen = ScanNumberField(t, i, &nf);
-    } else if (c == '!') {
-      fieldLen = 1;
-      isText = true;
-      textWidth = 1;
-    } else if (c == '&') {
-      fieldLen = 1;
-      isText = true;
-      textWidth = std::string::npos;
-    } else if (c == '\\') {
-      // A text field: blanks up to the next backslash.
-      size_t j = t.find('\\', i + 1);
-      if (j != std::string_view::npos && AllBlanks(t, i + 1, j)) {
-        fieldLen = j - i + 1;
-        isText = true;
-        textWidth = fieldLen;
-      }
-    }
-    if (fieldLen == 0) {
-      out += c;
-      ++i;
-      continue;
-    }
-    if (next >= values.size()) return;
-    const TemplateArg& v = values[next++];
-    if (isText) {
-      AppendAsText(out, v, textWidth);
-    } else {
-      AppendNumber(out, AsNumber(v), nf);
-    }
-    i += fieldLen;
+  CompiledTemplate::Piece p;
+  for (size_t i = 0; i < t.size();) {
+    i = NextPiece(t, i, &p);
+    if (!PutPiece(out, p, values, next)) return;
   }
 }
 
@@ -202,6 +229,40 @@ std::string FormatTemplate(std::string_view t,
 void AppendTemplate(std::string& out, std::string_view t,
                     std::initializer_list<TemplateArg> values) {
   Format(out, t, std::span<const TemplateArg>(values.begin(), values.size()));
+}
+
+CompiledTemplate::CompiledTemplate(std::string_view tmpl) {
+  length_ = tmpl.size();
+  Piece p;
+  for (size_t i = 0; i < tmpl.size();) {
+    i = NextPiece(tmpl, i, &p);
+    // Literal text next to literal text is one piece.
+    if (p.kind == Piece::Kind::kLiteral && !pieces_.empty() &&
+        pieces_.back().kind == Piece::Kind::kLiteral)
+      pieces_.back().literal += p.literal;
+    else
+      pieces_.push_back(std::move(p));
+  }
+}
+
+void CompiledTemplate::AppendTo(
+    std::string& out, std::initializer_list<TemplateArg> values) const {
+  AppendTo(out, std::span<const TemplateArg>(values.begin(), values.size()));
+}
+
+void CompiledTemplate::AppendTo(std::string& out,
+                                std::span<const TemplateArg> values) const {
+  out.reserve(out.size() + length_ + 16);
+  size_t next = 0;
+  for (const Piece& p : pieces_)
+    if (!PutPiece(out, p, values, next)) return;
+}
+
+std::string CompiledTemplate::Format(
+    std::initializer_list<TemplateArg> values) const {
+  std::string out;
+  AppendTo(out, values);
+  return out;
 }
 
 std::string FormatTemplate(std::string_view t,

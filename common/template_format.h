@@ -37,4 +37,32 @@ void AppendTemplate(std::string& out, std::string_view tmpl,
 std::string FormatTemplate(std::string_view tmpl,
                            const std::vector<TemplateValue>& values);
 
+// A template read once, for a line that is formatted again and again (the
+// status panel, the message lines): formats exactly as FormatTemplate
+// does, without reading the template each time.
+class CompiledTemplate {
+ public:
+  explicit CompiledTemplate(std::string_view tmpl);
+
+  void AppendTo(std::string& out,
+                std::initializer_list<TemplateArg> values) const;
+  void AppendTo(std::string& out, std::span<const TemplateArg> values) const;
+  std::string Format(std::initializer_list<TemplateArg> values) const;
+
+  // One piece of the template: literal text or a field.
+  struct Piece {
+    enum class Kind { kLiteral, kNumber, kText };
+    Kind kind = Kind::kLiteral;
+    std::string literal;
+    int width = 0;  // a number field: columns, decimals, grouping
+    int decimals = 0;
+    bool comma = false;
+    size_t textWidth = 0;  // a text field; npos: the whole text
+  };
+
+ private:
+  std::vector<Piece> pieces_;
+  size_t length_ = 0;
+};
+
 }  // namespace common

@@ -42,8 +42,23 @@ TEST(FormatTemplate, EveryRule) {
       {"trailing comma is literal", "##, ok", {5.0}, " 5, ok"},
       {"point without decimals is literal", "##.", {5.0}, " 5."},
   };
-  for (const Case& c : cases)
+  for (const Case& c : cases) {
     EXPECT_EQ(FormatTemplate(c.tmpl, c.values), c.expected) << c.name;
+    // Read once and used twice, the template gives the same line.
+    std::vector<TemplateArg> args;
+    for (const TemplateValue& v : c.values) {
+      if (const auto* s = std::get_if<std::string>(&v))
+        args.emplace_back(std::string_view(*s));
+      else
+        args.emplace_back(std::get<double>(v));
+    }
+    CompiledTemplate compiled(c.tmpl);
+    for (int twice = 0; twice < 2; ++twice) {
+      std::string line = "|";
+      compiled.AppendTo(line, args);
+      EXPECT_EQ(line, std::string("|") + c.expected) << c.name;
+    }
+  }
 }
 
 }  // namespace

@@ -28,10 +28,11 @@ std::string MessageLineText(std::string_view confName, double number,
                             char status, std::string_view date,
                             std::string_view to, std::string_view from,
                             std::string_view subject) {
+  // Shown for every message: the template is read once.
+  static const common::CompiledTemplate kLine(kMessageTemplate);
   std::string line = common::PadRight(confName, 9);
-  common::AppendTemplate(
-      line, kMessageTemplate,
-      {number, std::string_view(&status, 1), date, to, from, subject});
+  kLine.AppendTo(
+      line, {number, std::string_view(&status, 1), date, to, from, subject});
   return line;
 }
 

@@ -20,11 +20,13 @@ std::string MessageLineName(const MessageLineFields& f) {
 }
 
 std::string MessageLineRest(const MessageLineFields& f) {
-  return FormatTemplate(
+  // Shown for every message: the template is read once.
+  static const common::CompiledTemplate kRest(
       "######! \\   \\  \\             \\  \\             \\  "
-      "\\               \\",
-      {static_cast<double>(f.number), std::string_view(&f.status, 1), f.date,
-       f.to, f.from, f.subject});
+      "\\               \\");
+  return kRest.Format({static_cast<double>(f.number),
+                       std::string_view(&f.status, 1), f.date, f.to, f.from,
+                       f.subject});
 }
 
 std::string AllMessageLogMessageLine(const MessageLineFields& f) {

@@ -44,12 +44,14 @@ void ShowStatusPanel(Console& console, StatusPanel& panel,
     row.confCount = counters.confMsgCount;
     row.runTotal = counters.runTotal;
     row.lifetime = lifetimeCount;
+    // Shown for every message: the template is read once.
+    static const common::CompiledTemplate kConfRowTemplate(kConfRow);
     row.text.clear();
-    common::AppendTemplate(row.text, kConfRow,
-                           {static_cast<double>(panel.loopConf), panel.confName,
-                            static_cast<double>(counters.confMsgCount),
-                            static_cast<double>(counters.runTotal),
-                            static_cast<double>(lifetimeCount)});
+    kConfRowTemplate.AppendTo(
+        row.text, {static_cast<double>(panel.loopConf), panel.confName,
+                   static_cast<double>(counters.confMsgCount),
+                   static_cast<double>(counters.runTotal),
+                   static_cast<double>(lifetimeCount)});
   }
   console.PrintLine(row.text);
   if (panel.loopConf != panel.lastPanelConf) {
