@@ -158,7 +158,7 @@ class Builder {
     // The index first: a base without it is the one velt reports missing.
     if (!WriteNew(b.name + ".ndx", index) || !WriteNew(b.name, rec))
       return false;
-    Say(Shown(b.name) + ": made, empty, its index " +
+    Say(Shown(b.name) + ": made, empty, with an index of " +
         Plural(static_cast<size_t>(entries), "entry", "entries") + "\n");
     return true;
   }
