@@ -86,9 +86,12 @@ section "The reply packet board A wrote: velt-qwklist QWK/DEMOHUB.REP"
 on a velt-qwklist 'C:\PCB\QWK\DEMOHUB.REP'
 
 section "The test hub: A's reply packet becomes B's mail packet"
-velt-testhub --keep \
-  "$demo/a/PCB/QWK/DEMOHUB.REP=$demo/a/PCB/QWK/DEMOHUB.QWK" \
-  "$demo/b/PCB/QWK/DEMOHUB.REP=$demo/b/PCB/QWK/DEMOHUB.QWK"
+echo "(in build/demo)"
+echo "\$ velt-testhub --hub DEMOHUB --keep a/PCB/QWK/DEMOHUB.REP=a/PCB/QWK/DEMOHUB.QWK"
+echo "      b/PCB/QWK/DEMOHUB.REP=b/PCB/QWK/DEMOHUB.QWK"
+(cd "$demo" && velt-testhub --hub DEMOHUB --keep \
+  a/PCB/QWK/DEMOHUB.REP=a/PCB/QWK/DEMOHUB.QWK \
+  b/PCB/QWK/DEMOHUB.REP=b/PCB/QWK/DEMOHUB.QWK)
 
 section "velt IMPORT DEMOHUB on board B"
 velt_on b IMPORT DEMOHUB

@@ -204,15 +204,15 @@ TEST_F(ExchangeCycle, EveryMessageArrivesOnceAndNothingComesBack) {
   // B's sysop answers Alice, B exports: only the answer goes.
   dir.Write("reply.txt",
             "Conference: 1\nFrom: SECOND SYSOP\nTo: ALICE ANDERSON\n"
-            "Subject: Re: Which modem for 33.6k?\nText:\nHello Alice,\n\n"
+            "Subject: Re: Which modem?\nText:\nHello Alice,\n\n"
             "the one we use here works fine.\n\nSecond Sysop\n.\n");
   Expect0(On("b", "velt-mkbase", {dir / "reply.txt"}));
   Velt("b", {"EXPORT", "DEMOHUB"});
   hub = Hub();
   EXPECT_NE(hub.find("DEMOHUB.REP: 1 message"), std::string::npos) << hub;
   Velt("a", {"IMPORT", "DEMOHUB"});
-  ExpectOnce("a", "TECH", "Re: Which modem for 33.6k?", "SECOND SYSOP",
-             "ALICE ANDERSON", ' ', 'E', '@', Tagged(kReply, kTagB));
+  ExpectOnce("a", "TECH", "Re: Which modem?", "SECOND SYSOP", "ALICE ANDERSON",
+             ' ', 'E', '@', Tagged(kReply, kTagB));
   // A's own messages are as its users wrote them, unmarked.
   ExpectOnce("a", "TECH", "Which modem for 33.6k?", "ALICE ANDERSON", "ALL",
              ' ', 'E', ' ', kModem);
