@@ -24,6 +24,10 @@ fastclock="$top/build/test-tools/libfast_clock.so"
 trap 'status=$?; [ $status -eq 0 ] || printf "\nmake demo FAILED (status %s): see the output above\n" "$status" >&2' EXIT
 
 section() { printf '\n==== %s\n\n' "$*"; }
+fail() {
+  printf '\n%s\n' "$*" >&2
+  exit 1
+}
 
 # Runs a command in board $1's C:\PCB, with that board's drive C:.
 on() {
@@ -82,6 +86,9 @@ on b velt-cfgcheck DEMOHUB.CFG
 section "velt EXPORT DEMOHUB on board A"
 velt_on a EXPORT DEMOHUB
 
+[ -s "$demo/a/PCB/QWK/DEMOHUB.REP" ] ||
+  fail "velt EXPORT wrote no reply packet C:\PCB\QWK\DEMOHUB.REP on board A."
+
 section "The reply packet board A wrote: velt-qwklist QWK/DEMOHUB.REP"
 on a velt-qwklist 'C:\PCB\QWK\DEMOHUB.REP'
 
@@ -92,6 +99,9 @@ echo "      b/PCB/QWK/DEMOHUB.REP=b/PCB/QWK/DEMOHUB.QWK"
 (cd "$demo" && velt-testhub --hub DEMOHUB --keep \
   a/PCB/QWK/DEMOHUB.REP=a/PCB/QWK/DEMOHUB.QWK \
   b/PCB/QWK/DEMOHUB.REP=b/PCB/QWK/DEMOHUB.QWK)
+
+[ -s "$demo/b/PCB/QWK/DEMOHUB.QWK" ] ||
+  fail "The test hub wrote no mail packet for board B."
 
 section "velt IMPORT DEMOHUB on board B"
 velt_on b IMPORT DEMOHUB
