@@ -36,6 +36,10 @@ void ExitDuty::Withdraw() {
   trap_ = nullptr;
 }
 
+HeldKeys::HeldKeys(ErrorTrap& trap) : trap_(trap) { ++trap_.keysHeld; }
+
+HeldKeys::~HeldKeys() { --trap_.keysHeld; }
+
 ExitDuty ErrorTrap::AddExitDuty(ExitStage stage, std::function<void()> duty) {
   duties_.push_back({stage, std::move(duty)});
   return ExitDuty(this, std::prev(duties_.end()));
@@ -83,7 +87,7 @@ TrapAction ErrorTrap::HandleFailure(const platform::Status& status, int attempt,
       WaitForNextSecond(core_.host.clock);
       return TrapAction::kRetry;
     case platform::kSharingConflict: {
-      if (core_.host.keyboard.ReadKey() == platform::kEscKey)
+      if (keysHeld == 0 && core_.host.keyboard.ReadKey() == platform::kEscKey)
         FatalExit(platform::kSharingConflict, fileName);
       ++lockRetryCount;
       if (probeState == 1) {

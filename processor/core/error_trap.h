@@ -36,6 +36,19 @@ enum class ExitStage { kNodeStatus, kOpenFiles, kLifetimeCounter };
 
 class ErrorTrap;
 
+// Holds the keys back from the trap for the life of the object (see
+// ErrorTrap::keysHeld).
+class HeldKeys {
+ public:
+  explicit HeldKeys(ErrorTrap& trap);
+  HeldKeys(const HeldKeys&) = delete;
+  HeldKeys& operator=(const HeldKeys&) = delete;
+  ~HeldKeys();
+
+ private:
+  ErrorTrap& trap_;
+};
+
 // A registered duty; it is withdrawn when this handle goes.
 class ExitDuty {
  public:
@@ -73,6 +86,10 @@ class ErrorTrap {
   int lockRetryCount = 0;
   // What the run is doing, named in the fatal message and ERROR.LOG.
   std::string activityText;
+  // Above 0 while a message is being stored (HeldKeys): a sharing conflict
+  // is then retried without reading the keyboard, so that ESC, and a stop
+  // signal, which reads as ESC, wait until the message is stored whole.
+  int keysHeld = 0;
 
   // Decides what happens after `status` failed. `attempt` counts the
   // earlier failures of the same operation (0 the first time); `fileName`
