@@ -116,7 +116,8 @@ class Builder {
                      ": left alone");
     b.exists = true;
     std::string header;
-    platform::Status st = ReadStart(b.name, &header);
+    platform::Status st =
+        ReadFileStart(host_.files, b.name, velt::kBaseRecordSize, &header);
     if (!st.ok()) return Problem(b.name + ": " + FailureText(st));
     if (header.size() < velt::kBaseRecordSize)
       return Problem(b.name + ": shorter than its header record");
@@ -171,21 +172,6 @@ class Builder {
   void Say(const std::string& text) { host_.streams.Out(text); }
 
  private:
-  platform::Status ReadStart(const std::string& name, std::string* bytes) {
-    std::unique_ptr<platform::File> f;
-    platform::Status st =
-        host_.files.Open(name, platform::Access::kRead, false, &f);
-    if (!st.ok()) return st;
-    bytes->assign(velt::kBaseRecordSize, '\0');
-    size_t got = 0;
-    st = f->ReadAt(0,
-                   std::span<uint8_t>(reinterpret_cast<uint8_t*>(bytes->data()),
-                                      bytes->size()),
-                   &got);
-    bytes->resize(got);
-    return st;
-  }
-
   bool WriteNew(const std::string& name, std::span<const uint8_t> bytes) {
     std::unique_ptr<platform::File> f;
     platform::Status st = host_.files.CreateTruncate(name, &f);
