@@ -56,6 +56,27 @@ double ParseNumber(std::string_view text) {
   return negative ? -value : value;
 }
 
+std::string TypedNumberText(std::string_view text) {
+  size_t start = 0;
+  while (start < text.size() && text[start] == ' ') ++start;
+  size_t i = start;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  auto digits = [&] {
+    size_t from = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    return i > from;
+  };
+  bool any = digits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    any = digits() || any;
+  }
+  if (!any) return NumberText(0);
+  std::string typed(text.substr(start, i - start));
+  if (typed[0] != '-') typed.insert(typed.begin(), ' ');
+  return typed;
+}
+
 int64_t ParseInteger(std::string_view text) {
   return RoundHalfEven(ParseNumber(text));
 }

@@ -20,6 +20,13 @@ std::string NumberText(double value);
 // number reads as 0.
 double ParseNumber(std::string_view text);
 
+// The number a text begins with as it was typed (the part ParseNumber
+// reads: sign, digits, fraction, leading blanks skipped), with the leading
+// blank of the number-to-text rule unless it begins with "-": "40000"
+// gives " 40000", "-40000" "-40000". Text that does not begin with a
+// number gives NumberText(0).
+std::string TypedNumberText(std::string_view text);
+
 // ParseNumber rounded half-even.
 int64_t ParseInteger(std::string_view text);
 

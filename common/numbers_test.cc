@@ -29,6 +29,26 @@ TEST(ParseNumber, ReadsTheNumberTheTextBeginsWith) {
     EXPECT_DOUBLE_EQ(ParseNumber(c.text), c.v) << c.text;
 }
 
+TEST(TypedNumberText, TheNumberAsTypedWithTheLeadingBlankRule) {
+  struct Case {
+    const char* text;
+    const char* typed;
+  } cases[] = {
+      {"40000", " 40000"},
+      {"-40000", "-40000"},
+      {"99999999999999999999999", " 99999999999999999999999"},
+      {"  7,12:3", " 7"},
+      {"+5x", " +5"},
+      {"3.50", " 3.50"},
+      {"-.5", "-.5"},
+      {"ALL", " 0"},
+      {"-", " 0"},
+      {"", " 0"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TypedNumberText(c.text), c.typed) << c.text;
+}
+
 TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
   struct Case {
     double v;

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/fields.h"
 #include "fuzz/memory_board.h"
 #include "fuzz/readers.h"
 #include "processor/core/run_end.h"
@@ -78,7 +79,8 @@ bool LoadConfiguration(Bytes bytes, int16_t confCount, const char* cmdWord) {
     Require(tag.size() <= 79, "local tag line wider than 79");
   for (const std::string& tag : s.hostTags)
     Require(tag.size() <= 79, "host tag line wider than 79");
-  Require(!s.workDir.empty() && s.workDir.back() == '\\',
+  // A final "/" ends a directory as "\" does (the host conventions).
+  Require(common::EndsWithSeparator(s.workDir),
           "work directory without its final separator");
   Require(s.sendPrivate.size() == 1, "SEND_PRIVATE not one character");
   Require(s.nodeNum >= 0 && s.nodeNum <= 99, "node number outside 0-99");
@@ -149,7 +151,7 @@ Outcome PointerFile(Bytes bytes) {
   velt::Run run(fake.host);
   PrepareRun(run, "IMPORT");
   fake.files.Put(".\\MYHUB.PTR", input);
-  bool oldStyle = !input.empty() && !velt::IsPointerRecordForm(bytes);
+  bool oldStyle = !input.empty() && !velt::IsPointerRecordFile(bytes);
   Outcome o;
   try {
     velt::OpenHostState(run.core, run.hostFiles, run.config.settings,
@@ -173,6 +175,24 @@ Outcome PointerFile(Bytes bytes) {
           "the pointer file lacks records");
   Require(!fake.files.Has(".\\VELT_PTR.$$$"),
           "the old pointer file was left behind");
+  // Every record of a conference ends sound; one that was sound in a file
+  // of records is kept, unless the pointer check moves its pointer.
+  for (int n = 0; n < kBoardConferences; ++n) {
+    size_t at = static_cast<size_t>(n) * velt::kPointerRecordSize;
+    Require(velt::IsSoundPointerRecord(
+                std::span<const uint8_t>(
+                    reinterpret_cast<const uint8_t*>(after.data()) + at,
+                    velt::kPointerRecordSize)
+                    .first<velt::kPointerRecordSize>()),
+            "a pointer record is left damaged");
+    if (oldStyle) continue;
+    if (Networked(n) || input.size() < at + velt::kPointerRecordSize) continue;
+    auto rec = bytes.subspan(at).first<velt::kPointerRecordSize>();
+    if (velt::IsSoundPointerRecord(rec))
+      Require(after.compare(at, velt::kPointerRecordSize, input, at,
+                            velt::kPointerRecordSize) == 0,
+              "a sound pointer record was changed");
+  }
   if (oldStyle) {
     Require(after.size() == kBoardConferences * velt::kPointerRecordSize,
             "a converted pointer file has a wrong length");

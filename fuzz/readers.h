@@ -39,8 +39,8 @@ struct Outcome {
 Outcome HostConfiguration(Bytes bytes);
 
 // velt's command tail, run by RunVelt on a small board whose KESTREL.CFG
-// serves every host: every command is carried out as far as the host
-// state (TOP and SET move pointers; EXPORT and IMPORT stop there).
+// serves every host: every command is carried out (TOP and SET move
+// pointers; EXPORT and IMPORT run their sequence to the logs).
 Outcome VeltCommandLine(Bytes bytes);
 
 // A conference table: every 80-byte record (a last partial one blank-
@@ -96,6 +96,12 @@ void QwkMessageFile(Bytes bytes);
 
 // MSGCOUNT.BIN as read by the run; the count the bytes hold.
 int32_t LifetimeCounter(Bytes bytes);
+
+// PCBoard's node status file as node 2 finds it: the other nodes' records
+// give FAST or SLOW (returned), then node 2's record is written (created
+// when the file is shorter) with its byte 1 kept and every other byte
+// unchanged.
+int NodeStatusFile(Bytes bytes);
 
 // A DOS name mapped in a small directory tree made once under the system's
 // temporary directory (drive C: is its root), in each of the three uses.

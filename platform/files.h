@@ -56,7 +56,8 @@ enum class Access { kRead, kReadWrite };
 
 // What a name or an open file is. Only a regular file holds data a program
 // may read to its end: a device or a FIFO may never end or never answer.
-enum class FileKind { kRegular, kDirectory, kOther };
+// kLink (a symbolic link) comes only from FileSystem::LinkKindOf.
+enum class FileKind { kRegular, kDirectory, kOther, kLink };
 
 // What an open file is, and which file: two opens of one file (under two
 // names, or through a link) have the same `device` and `inode` when
@@ -144,6 +145,19 @@ class FileSystem {
     if (s.ok()) *kind = FileKind::kRegular;
     return s;
   }
+
+  // What `dosName` itself is: as KindOf, but a symbolic link is not
+  // followed and gives kLink (a dangling one too). File systems that know
+  // no links follow KindOf.
+  virtual Status LinkKindOf(const std::string& dosName, FileKind* kind) {
+    return KindOf(dosName, kind);
+  }
+
+  // Removes `dosName` only when it is itself a regular file of length 0;
+  // a link (never followed), a device, a FIFO, a socket, a directory or a
+  // file holding data stays where it is. *removed tells which happened. A
+  // name that is not there gives kFileNotFound.
+  virtual Status RemoveIfEmpty(const std::string& dosName, bool* removed) = 0;
 
   // The host path that `dosName` maps to (for handing names to a shell).
   // Components that do not exist yet are kept as written.

@@ -33,7 +33,32 @@ std::string ShellQuote(std::string_view text) {
   return out;
 }
 
-int RealCommandRunner::Run(const std::string& shellCommand) {
+CommandBuilder& CommandBuilder::Text(std::string_view text) {
+  command_.shown += text;
+  command_.shell += text;
+  return *this;
+}
+
+CommandBuilder& CommandBuilder::Word(std::string_view word) {
+  command_.shown += word;
+  if (!word.empty()) command_.shell += ShellQuote(word);
+  return *this;
+}
+
+CommandBuilder& CommandBuilder::File(std::string_view dosName,
+                                     std::string_view hostPath) {
+  command_.shown += dosName;
+  if (!dosName.empty()) command_.shell += ShellQuote(hostPath);
+  return *this;
+}
+
+CommandBuilder& CommandBuilder::ShellOnly(std::string_view text) {
+  command_.shell += text;
+  return *this;
+}
+
+int RealCommandRunner::Run(const Command& command) {
+  const std::string& shellCommand = command.shell;
   // The child's environment: ours, with the tools directory added to PATH.
   std::vector<std::string> env;
   bool havePath = false;
@@ -57,8 +82,8 @@ int RealCommandRunner::Run(const std::string& shellCommand) {
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
 
-  std::string sh = "/bin/sh", dashC = "-c", command = shellCommand;
-  char* argv[] = {sh.data(), dashC.data(), command.data(), nullptr};
+  std::string sh = "/bin/sh", dashC = "-c", text = shellCommand;
+  char* argv[] = {sh.data(), dashC.data(), text.data(), nullptr};
   pid_t pid;
   if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv, envp.data()) != 0)
     return -1;

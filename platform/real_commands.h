@@ -14,9 +14,10 @@ class RealCommandRunner : public CommandRunner {
   explicit RealCommandRunner(std::string toolsDirectory)
       : toolsDirectory_(std::move(toolsDirectory)) {}
 
-  // Exit status of the command; 128 + n when signal n ended it; -1 when it
-  // could not be started.
-  int Run(const std::string& shellCommand) override;
+  using CommandRunner::Run;
+  // Exit status of the command's shell text; 128 + n when signal n ended
+  // it; -1 when it could not be started.
+  int Run(const Command& command) override;
 
   const std::string& toolsDirectory() const { return toolsDirectory_; }
 

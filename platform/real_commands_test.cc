@@ -53,6 +53,35 @@ TEST(RealCommandRunner, StopSignalDoesNotCutTheWaitShort) {
               ::testing::ExitedWithCode(0), "");
 }
 
+TEST(CommandBuilder, TwoTexts) {
+  Command c = CommandBuilder()
+                  .Text("PKUNZIP -O ")
+                  .File("C:\\REP\\MY HUB.REP", "/srv/c/REP/MY HUB.REP")
+                  .Text(" ")
+                  .Word("MY HUB.MSG")
+                  .Text(" ")
+                  .File("", "")
+                  .Word("")
+                  .Text(" >")
+                  .File("COMPRESS.LOG", "/srv/COMPRESS.LOG")
+                  .ShellOnly(" 2>&1")
+                  .command();
+  EXPECT_EQ(c.shown,
+            "PKUNZIP -O C:\\REP\\MY HUB.REP MY HUB.MSG  >COMPRESS.LOG");
+  EXPECT_EQ(c.shell,
+            "PKUNZIP -O '/srv/c/REP/MY HUB.REP' 'MY HUB.MSG'  "
+            ">/srv/COMPRESS.LOG 2>&1");
+}
+
+TEST(RealCommandRunner, RunsTheShellText) {
+  TempDir tmp;
+  RealCommandRunner runner("");
+  std::string out = tmp / "out";
+  EXPECT_EQ(
+      runner.Run(Command{"SHOWN ONLY", "printf shell >" + ShellQuote(out)}), 0);
+  EXPECT_EQ(ReadFile(out), "shell");
+}
+
 TEST(RealCommandRunner, ExitStatus) {
   RealCommandRunner runner("");
   EXPECT_EQ(runner.Run("true"), 0);

@@ -285,11 +285,13 @@ Status RealFileSystem::Rename(const std::string& from, const std::string& to) {
   return Status::Ok();
 }
 
-Status RealFileSystem::Stat(const std::string& dosName, struct stat* st) {
+Status RealFileSystem::Stat(const std::string& dosName, struct stat* st,
+                            bool noFollow) {
   std::string path;
   Status s = Map(dosName, NameUse::kExisting, &path);
   if (!s.ok()) return s;
-  if (stat(path.c_str(), st) != 0) return Status::Fail(CodeFromErrno(errno));
+  int r = noFollow ? lstat(path.c_str(), st) : stat(path.c_str(), st);
+  if (r != 0) return Status::Fail(CodeFromErrno(errno));
   return Status::Ok();
 }
 
@@ -305,6 +307,32 @@ Status RealFileSystem::KindOf(const std::string& dosName, FileKind* kind) {
   Status s = Stat(dosName, &st);
   if (s.ok()) *kind = KindOfMode(st.st_mode);
   return s;
+}
+
+Status RealFileSystem::LinkKindOf(const std::string& dosName, FileKind* kind) {
+  struct stat st;
+  Status s = Stat(dosName, &st, true);
+  if (s.ok())
+    *kind = S_ISLNK(st.st_mode) ? FileKind::kLink : KindOfMode(st.st_mode);
+  return s;
+}
+
+Status RealFileSystem::RemoveIfEmpty(const std::string& dosName,
+                                     bool* removed) {
+  *removed = false;
+  std::string path;
+  Status s = Map(dosName, NameUse::kExisting, &path);
+  if (!s.ok()) return s;
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return Status::Fail(CodeFromErrno(errno));
+  if (!S_ISREG(st.st_mode) || st.st_size != 0) return Status::Ok();
+  if (unlink(path.c_str()) != 0) {
+    // Gone already: what was asked for is done.
+    if (errno == ENOENT) return Status::Ok();
+    return Status::Fail(CodeFromErrno(errno));
+  }
+  *removed = true;
+  return Status::Ok();
 }
 
 Status RealFileSystem::HostPath(const std::string& dosName, std::string* out) {

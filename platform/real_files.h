@@ -35,13 +35,17 @@ class RealFileSystem : public FileSystem {
   Status Rename(const std::string& from, const std::string& to) override;
   Status ModifiedTime(const std::string& dosName, uint32_t* t) override;
   Status KindOf(const std::string& dosName, FileKind* kind) override;
+  Status LinkKindOf(const std::string& dosName, FileKind* kind) override;
+  Status RemoveIfEmpty(const std::string& dosName, bool* removed) override;
   Status HostPath(const std::string& dosName, std::string* out) override;
 
  private:
   // MapDosName, telling the handler of an unset drive variable.
   Status Map(const std::string& dosName, NameUse use, std::string* path);
-  // The stat(2) of an existing name, through links.
-  Status Stat(const std::string& dosName, struct stat* st);
+  // The stat(2) of an existing name, through links, or with `noFollow`
+  // its lstat(2).
+  Status Stat(const std::string& dosName, struct stat* st,
+              bool noFollow = false);
 
   const Environment& env_;
   std::string baseDir_;

@@ -140,6 +140,16 @@ class FakeFileSystem::MemoryFiles : public FileSystem {
   Status Remove(const std::string& name) override {
     return files_.erase(name) ? Status::Ok() : Status::Fail(kFileNotFound);
   }
+  Status RemoveIfEmpty(const std::string& name, bool* removed) override {
+    *removed = false;
+    auto it = files_.find(name);
+    if (it == files_.end()) return Status::Fail(kFileNotFound);
+    if (it->second.bytes.empty()) {
+      files_.erase(it);
+      *removed = true;
+    }
+    return Status::Ok();
+  }
   Status Rename(const std::string& from, const std::string& to) override {
     if (!files_.count(from)) return Status::Fail(kFileNotFound);
     if (files_.count(to)) return Status::Fail(kFileExists);
@@ -260,6 +270,10 @@ const char* FileOpName(FileOp op) {
       return "ModifiedTime";
     case FileOp::kKindOf:
       return "KindOf";
+    case FileOp::kLinkKindOf:
+      return "LinkKindOf";
+    case FileOp::kRemoveIfEmpty:
+      return "RemoveIfEmpty";
     case FileOp::kHostPath:
       return "HostPath";
     case FileOp::kRead:
@@ -398,6 +412,22 @@ Status FakeFileSystem::KindOf(const std::string& dosName, FileKind* kind) {
 
 void FakeFileSystem::OnUnmappedDrive(UnmappedDriveHandler handler) {
   if (!memory_) real_.OnUnmappedDrive(std::move(handler));
+}
+
+Status FakeFileSystem::LinkKindOf(const std::string& dosName, FileKind* kind) {
+  Status s = Inject(FileOp::kLinkKindOf, dosName);
+  if (s.ok()) s = real_.LinkKindOf(dosName, kind);
+  Record({FileOp::kLinkKindOf, dosName, {}, s.code, false, 0, 0});
+  return s;
+}
+
+Status FakeFileSystem::RemoveIfEmpty(const std::string& dosName,
+                                     bool* removed) {
+  *removed = false;
+  Status s = Inject(FileOp::kRemoveIfEmpty, dosName);
+  if (s.ok()) s = real_.RemoveIfEmpty(dosName, removed);
+  Record({FileOp::kRemoveIfEmpty, dosName, {}, s.code, false, 0, 0});
+  return s;
 }
 
 Status FakeFileSystem::HostPath(const std::string& dosName, std::string* out) {

@@ -43,6 +43,8 @@ enum class FileOp {
   kRename,
   kModifiedTime,
   kKindOf,
+  kLinkKindOf,
+  kRemoveIfEmpty,
   kHostPath,
   // Operations on an open file.
   kRead,
@@ -160,6 +162,8 @@ class FakeFileSystem : public FileSystem {
   Status Rename(const std::string& from, const std::string& to) override;
   Status ModifiedTime(const std::string& dosName, uint32_t* t) override;
   Status KindOf(const std::string& dosName, FileKind* kind) override;
+  Status LinkKindOf(const std::string& dosName, FileKind* kind) override;
+  Status RemoveIfEmpty(const std::string& dosName, bool* removed) override;
   Status HostPath(const std::string& dosName, std::string* out) override;
   // Forwarded (the files in memory have no drive letters).
   void OnUnmappedDrive(UnmappedDriveHandler handler) override;

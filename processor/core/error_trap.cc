@@ -36,6 +36,10 @@ void ExitDuty::Withdraw() {
   trap_ = nullptr;
 }
 
+HeldKeys::HeldKeys(ErrorTrap& trap) : trap_(trap) { ++trap_.keysHeld; }
+
+HeldKeys::~HeldKeys() { --trap_.keysHeld; }
+
 ExitDuty ErrorTrap::AddExitDuty(ExitStage stage, std::function<void()> duty) {
   duties_.push_back({stage, std::move(duty)});
   return ExitDuty(this, std::prev(duties_.end()));
@@ -49,7 +53,8 @@ void ErrorTrap::RunDuties(ExitStage stage) {
   for (const auto& duty : due) duty();
 }
 
-void ErrorTrap::ShowErrorAndExit(const platform::Status& status) {
+void ErrorTrap::ShowErrorAndExit(const platform::Status& status,
+                                 std::string_view fileName) {
   Console& c = core_.console;
   c.Colors(kLightGrey, kBlack);
   c.PrintLine();
@@ -61,11 +66,11 @@ void ErrorTrap::ShowErrorAndExit(const platform::Status& status) {
     c.PrintLine();
     ShowAndLog(core_, status.detail, kYellow);
   }
-  FatalExit(status.code);
+  FatalExit(status.code, fileName);
 }
 
-TrapAction ErrorTrap::HandleFailure(const platform::Status& status,
-                                    int attempt) {
+TrapAction ErrorTrap::HandleFailure(const platform::Status& status, int attempt,
+                                    std::string_view fileName) {
   if (inFatalExit_) UnrecoverableExit(status.code);
   // A name on a drive without its variable: say so before anything else.
   TellDriveNotices(core_);
@@ -78,19 +83,19 @@ TrapAction ErrorTrap::HandleFailure(const platform::Status& status,
       }
       // A path that does not exist rarely appears by itself: give a network
       // drive a few seconds, then stop rather than spin for ever.
-      if (attempt >= kPathRetryLimit) ShowErrorAndExit(status);
+      if (attempt >= kPathRetryLimit) ShowErrorAndExit(status, fileName);
       WaitForNextSecond(core_.host.clock);
       return TrapAction::kRetry;
     case platform::kSharingConflict: {
-      if (core_.host.keyboard.ReadKey() == platform::kEscKey)
-        FatalExit(platform::kSharingConflict);
+      if (keysHeld == 0 && core_.host.keyboard.ReadKey() == platform::kEscKey)
+        FatalExit(platform::kSharingConflict, fileName);
       ++lockRetryCount;
       if (probeState == 1) {
         probeState = 0;
         return TrapAction::kAbandon;
       }
       if (lockRetryCount > kSharingRetryLimit)
-        FatalExit(platform::kSharingConflict);
+        FatalExit(platform::kSharingConflict, fileName);
       Console& c = core_.console;
       c.Column(2);
       c.Color(kBrightWhite + kBlink);
@@ -102,7 +107,7 @@ TrapAction ErrorTrap::HandleFailure(const platform::Status& status,
       return TrapAction::kRetry;
     }
     default:
-      ShowErrorAndExit(status);
+      ShowErrorAndExit(status, fileName);
   }
 }
 
@@ -113,12 +118,13 @@ void ErrorTrap::Fail(int code) {
   FatalExit(code);
 }
 
-void ErrorTrap::FatalExit(int code) {
+void ErrorTrap::FatalExit(int code, std::string_view fileName) {
   if (inFatalExit_) UnrecoverableExit(code);
   inFatalExit_ = true;
   RunDuties(ExitStage::kNodeStatus);
   std::string message =
-      "Error Code" + common::NumberText(code) + "  " + activityText;
+      "Error Code" + common::NumberText(code) + "  " +
+      (activityText.empty() ? std::string(fileName) : activityText);
   if (code == platform::kDiskFull) message += " DISK FULL";
   ShowAndLog(core_, message, kBrightWhite);
   RunDuties(ExitStage::kOpenFiles);

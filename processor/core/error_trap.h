@@ -11,6 +11,7 @@
 #include <functional>
 #include <list>
 #include <string>
+#include <string_view>
 
 #include "platform/files.h"
 
@@ -34,6 +35,19 @@ inline constexpr int kSharingRetryLimit = 60;
 enum class ExitStage { kNodeStatus, kOpenFiles, kLifetimeCounter };
 
 class ErrorTrap;
+
+// Holds the keys back from the trap for the life of the object (see
+// ErrorTrap::keysHeld).
+class HeldKeys {
+ public:
+  explicit HeldKeys(ErrorTrap& trap);
+  HeldKeys(const HeldKeys&) = delete;
+  HeldKeys& operator=(const HeldKeys&) = delete;
+  ~HeldKeys();
+
+ private:
+  ErrorTrap& trap_;
+};
 
 // A registered duty; it is withdrawn when this handle goes.
 class ExitDuty {
@@ -72,19 +86,27 @@ class ErrorTrap {
   int lockRetryCount = 0;
   // What the run is doing, named in the fatal message and ERROR.LOG.
   std::string activityText;
+  // Above 0 while a message is being stored (HeldKeys): a sharing conflict
+  // is then retried without reading the keyboard, so that ESC, and a stop
+  // signal, which reads as ESC, wait until the message is stored whole.
+  int keysHeld = 0;
 
   // Decides what happens after `status` failed. `attempt` counts the
-  // earlier failures of the same operation (0 the first time). Returns only
-  // to retry or abandon; every other outcome throws RunEnd.
-  TrapAction HandleFailure(const platform::Status& status, int attempt);
+  // earlier failures of the same operation (0 the first time); `fileName`
+  // is the DOS name of the file it works on, if any. Returns only to retry
+  // or abandon; every other outcome throws RunEnd.
+  TrapAction HandleFailure(const platform::Status& status, int attempt,
+                           std::string_view fileName = {});
 
   // A failure the caller found itself (a number too large, a bad value):
   // it goes through the trap like a failed file operation and never
   // returns.
   [[noreturn]] void Fail(int code);
 
-  // Ends the run with the fatal message for failure code `code`.
-  [[noreturn]] void FatalExit(int code);
+  // Ends the run with the fatal message for failure code `code`. The
+  // message names `activityText`, or when that is empty the file the
+  // failing operation worked on, so that it always says what failed.
+  [[noreturn]] void FatalExit(int code, std::string_view fileName = {});
   // The last resort when even the fatal exit fails.
   [[noreturn]] void UnrecoverableExit(int code);
 
@@ -95,7 +117,8 @@ class ErrorTrap {
 
  private:
   friend class ExitDuty;
-  [[noreturn]] void ShowErrorAndExit(const platform::Status& status);
+  [[noreturn]] void ShowErrorAndExit(const platform::Status& status,
+                                     std::string_view fileName);
   void RunDuties(ExitStage stage);
 
   Core& core_;

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/fakes/special_files.h"
 #include "processor/core/colours.h"
 #include "processor/core/error_log.h"
 #include "processor/core/run_end.h"
@@ -63,8 +65,9 @@ TEST(ErrorTrap, WriteToAFullDiskEndsTheRunWithDiskFull) {
   t.files().FailAlways(platform::FileOp::kWrite, "MYHUB.MSG",
                        platform::kDiskFull);
   EXPECT_THROW(work->Append("block"), RunEnd);
+  // With no activity in progress the message names the file instead.
   EXPECT_EQ(t.ReadFile("ERROR.LOG"),
-            "<01-26-1993 10:30>  Error Code 61   DISK FULL \r\n");
+            "<01-26-1993 10:30>  Error Code 61  MYHUB.MSG DISK FULL \r\n");
 }
 
 TEST(ErrorTrap, EscDuringRetriesEndsWithTheFatalMessage) {
@@ -187,6 +190,51 @@ TEST(FileExists, AbsentSilentlyInMissingDirectoryAndEmptyFileDeleted) {
   EXPECT_TRUE(FileExists(core, "Full.Dat"));
 }
 
+TEST(FileExists, OnlyARegularFileCountsAndOnlyAnEmptyOneItselfGoes) {
+  namespace pt = platform::testing;
+  testing::TestHost t;
+  Core& core = t.core();
+  t.WriteFile("EMPTY", "");
+  t.WriteFile("FULL", "x");
+  ASSERT_TRUE(pt::MakeFifo(t.dir() + "FIFO"));
+  ASSERT_TRUE(pt::MakeSocket(t.dir() + "SOCK"));
+  std::filesystem::create_directory(t.dir() + "DIR");
+  std::filesystem::create_symlink("GHOST.CFG", t.dir() + "DANGLING");
+  std::filesystem::create_symlink("EMPTY", t.dir() + "TOEMPTY");
+  std::filesystem::create_symlink("FULL", t.dir() + "TOFULL");
+  struct Case {
+    const char* name;
+    bool present;
+    char left;  // what the name is afterwards (KindAt)
+  } cases[] = {
+      {"FIFO", false, 'p'},     {"SOCK", false, 's'},    {"DIR", false, 'd'},
+      {"DANGLING", false, 'l'}, {"TOEMPTY", false, 'l'}, {"TOFULL", true, 'l'},
+      {"FULL", true, 'f'},      {"EMPTY", false, '-'},   {"NONE", false, '-'},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FileExists(core, c.name), c.present) << c.name;
+    EXPECT_EQ(pt::KindAt(t.dir() + c.name), c.left) << c.name;
+  }
+  // Nothing was created where the dangling link points.
+  EXPECT_EQ(pt::KindAt(t.dir() + "GHOST.CFG"), '-');
+  EXPECT_EQ(t.screen.History(), "");
+  EXPECT_FALSE(t.Exists("ERROR.LOG"));
+
+  // Deleting takes a link itself, never what it leads to, and leaves what
+  // is not a file.
+  t.WriteFile("EMPTY", "");
+  for (const char* name : {"TOFULL", "DANGLING", "FIFO", "SOCK", "NONE"})
+    DeleteFile(core, name);
+  EXPECT_EQ(pt::KindAt(t.dir() + "TOFULL"), '-');
+  EXPECT_EQ(t.ReadFile("FULL"), "x");
+  EXPECT_EQ(pt::KindAt(t.dir() + "DANGLING"), '-');
+  EXPECT_EQ(pt::KindAt(t.dir() + "GHOST.CFG"), '-');
+  EXPECT_EQ(pt::KindAt(t.dir() + "FIFO"), 'p');
+  EXPECT_EQ(pt::KindAt(t.dir() + "SOCK"), 's');
+  EXPECT_EQ(pt::KindAt(t.dir() + "NONE"), '-');
+  EXPECT_FALSE(t.Exists("ERROR.LOG"));
+}
+
 TEST(ErrorTrap, FatalExitRunsTheExitDutiesInTheirStagesOrder) {
   testing::TestHost t;
   Core& core = t.core();
@@ -242,6 +290,16 @@ TEST(FileExists, FileHeldByAnotherProcessIsAbsent) {
   EXPECT_EQ(core.trap.probeState, 0);
   EXPECT_EQ(core.trap.lockRetryCount, 1);
   EXPECT_EQ(t.screen.History(), "");
+
+  // The same through the test itself: the file is there, and stays.
+  t.WriteFile("HELD.DAT", "x");
+  t.files().FailNext(platform::FileOp::kOpen, "HELD.DAT",
+                     platform::kSharingConflict);
+  EXPECT_FALSE(FileExists(core, "HELD.DAT"));
+  EXPECT_EQ(core.trap.probeState, 0);
+  EXPECT_EQ(core.trap.lockRetryCount, 2);
+  EXPECT_EQ(t.ReadFile("HELD.DAT"), "x");
+  EXPECT_TRUE(FileExists(core, "HELD.DAT"));
 }
 
 TEST(ShowAndLog, ShowsInColourAndLogsWithActivity) {

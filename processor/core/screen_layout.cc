@@ -35,22 +35,26 @@ std::string BannerTitle() {
 void ShowBanner(Console& c) {
   c.Colors(kLightGrey, kBlack);
   c.Clear();
-  c.Locate(1, 1);
   c.Colors(kLightGrey, kRed);
-  c.Print(std::string(1, kTopLeft) + std::string(78, kHorizontal) + kTopRight);
-  for (int row = 2; row <= 4; ++row) {
-    c.Locate(row, 1);
-    c.Print(std::string(1, kVertical) + std::string(78, ' ') + kVertical);
-  }
-  c.Locate(5, 1);
-  c.Print(std::string(1, kBottomLeft) + std::string(78, kHorizontal) +
-          kBottomRight);
+  DrawBox(c, 1, 5);
   c.Color(kBrightWhite);
   PrintCentred(c, 2, BannerTitle());
   c.Color(kYellow);
   PrintCentred(c, 3, "\xF4" + std::string(kBannerLine3) + "\xF4");
   PrintCentred(c, 4, "\xF5" + std::string(kBannerLine4) + "\xF5");
   c.Colors(kLightGrey, kBlack);
+}
+
+void DrawBox(Console& c, int top, int bottom) {
+  c.Locate(top, 1);
+  c.Print(std::string(1, kTopLeft) + std::string(78, kHorizontal) + kTopRight);
+  for (int row = top + 1; row < bottom; ++row) {
+    c.Locate(row, 1);
+    c.Print(std::string(1, kVertical) + std::string(78, ' ') + kVertical);
+  }
+  c.Locate(bottom, 1);
+  c.Print(std::string(1, kBottomLeft) + std::string(78, kHorizontal) +
+          kBottomRight);
 }
 
 void RedrawWindowSides(Core& core) {

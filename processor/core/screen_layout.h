@@ -14,6 +14,10 @@ std::string BannerTitle();
 // Rows 1-5: the red banner box with the title line and two yellow lines.
 void ShowBanner(Console& console);
 
+// A box of the full 80 columns from row `top` to row `bottom` in the
+// console's colours: the corners, "─" rows and "│" sides, blanks inside.
+void DrawBox(Console& console, int top, int bottom);
+
 // "│" at both ends of row screenRows-1 in light grey on blue; the cursor is
 // left at column 2 of that row.
 void RedrawWindowSides(Core& core);

@@ -1,5 +1,6 @@
 #include "processor/core/shared_file.h"
 
+#include "platform/file_probe.h"
 #include "processor/core/core.h"
 #include "processor/core/error_trap.h"
 
@@ -9,12 +10,14 @@ namespace {
 
 // Runs `op` until it succeeds, the trap abandons it (false) or the trap ends
 // the run.
+// `name` is the file's DOS name, which the fatal message names when no
+// activity is in progress.
 template <typename Op>
-bool Trapped(Core& core, Op op) {
+bool Trapped(Core& core, const std::string& name, Op op) {
   for (int attempt = 0;; ++attempt) {
     platform::Status st = op();
     if (st.ok()) return true;
-    if (core.trap.HandleFailure(st, attempt) == TrapAction::kAbandon)
+    if (core.trap.HandleFailure(st, attempt, name) == TrapAction::kAbandon)
       return false;
   }
 }
@@ -26,7 +29,7 @@ std::unique_ptr<SharedFile> SharedFile::Open(Core& core,
                                              platform::Access access,
                                              bool create) {
   std::unique_ptr<platform::File> f;
-  if (!Trapped(core,
+  if (!Trapped(core, name,
                [&] { return core.host.files.Open(name, access, create, &f); }))
     return nullptr;
   return std::unique_ptr<SharedFile>(new SharedFile(core, name, std::move(f)));
@@ -35,20 +38,21 @@ std::unique_ptr<SharedFile> SharedFile::Open(Core& core,
 std::unique_ptr<SharedFile> SharedFile::Create(Core& core,
                                                const std::string& name) {
   std::unique_ptr<platform::File> f;
-  if (!Trapped(core, [&] { return core.host.files.CreateTruncate(name, &f); }))
+  if (!Trapped(core, name,
+               [&] { return core.host.files.CreateTruncate(name, &f); }))
     return nullptr;
   return std::unique_ptr<SharedFile>(new SharedFile(core, name, std::move(f)));
 }
 
 size_t SharedFile::ReadAt(uint64_t offset, std::span<uint8_t> buf) {
   size_t got = 0;
-  if (!Trapped(core_, [&] { return file_->ReadAt(offset, buf, &got); }))
+  if (!Trapped(core_, name_, [&] { return file_->ReadAt(offset, buf, &got); }))
     return 0;
   return got;
 }
 
 void SharedFile::WriteAt(uint64_t offset, std::span<const uint8_t> data) {
-  Trapped(core_, [&] { return file_->WriteAt(offset, data); });
+  Trapped(core_, name_, [&] { return file_->WriteAt(offset, data); });
 }
 
 void SharedFile::WriteAt(uint64_t offset, std::string_view data) {
@@ -60,7 +64,7 @@ void SharedFile::WriteAt(uint64_t offset, std::string_view data) {
 void SharedFile::Append(std::string_view data) {
   std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(data.data()),
                                  data.size());
-  Trapped(core_, [&] { return file_->Append(bytes); });
+  Trapped(core_, name_, [&] { return file_->Append(bytes); });
 }
 
 size_t SharedFile::ReadRecord(int64_t record, std::span<uint8_t> buf) {
@@ -73,78 +77,61 @@ void SharedFile::WriteRecord(int64_t record, std::span<const uint8_t> data) {
 
 uint64_t SharedFile::Length() {
   uint64_t length = 0;
-  Trapped(core_, [&] { return file_->Length(&length); });
+  Trapped(core_, name_, [&] { return file_->Length(&length); });
   return length;
 }
 
 void SharedFile::Truncate(uint64_t length) {
-  Trapped(core_, [&] { return file_->Truncate(length); });
+  Trapped(core_, name_, [&] { return file_->Truncate(length); });
 }
 
 void SharedFile::Flush() {
-  Trapped(core_, [&] { return file_->Sync(); });
+  Trapped(core_, name_, [&] { return file_->Sync(); });
 }
 
 void SharedFile::Lock(uint64_t offset, uint64_t length) {
-  Trapped(core_, [&] { return file_->LockRange(offset, length); });
+  Trapped(core_, name_, [&] { return file_->LockRange(offset, length); });
 }
 
 void SharedFile::Unlock(uint64_t offset, uint64_t length) {
-  Trapped(core_, [&] { return file_->UnlockRange(offset, length); });
+  Trapped(core_, name_, [&] { return file_->UnlockRange(offset, length); });
 }
 
 bool FileExists(Core& core, const std::string& name) {
-  std::unique_ptr<platform::File> f;
   core.trap.probeState = 1;
-  for (int attempt = 0;; ++attempt) {
-    // A missing path turned the probe into 76: asked again, it is absent.
-    if (core.trap.probeState == 76) {
-      core.trap.probeState = 0;
-      return false;
-    }
-    platform::Status st =
-        core.host.files.Open(name, platform::Access::kReadWrite, true, &f);
-    if (st.code == platform::kAccessError) {
-      // A file this user may read but not write (another owner, a
-      // read-only mount) is there all the same; a missing one that could
-      // not be created is absent.
-      platform::Status ro =
-          core.host.files.Open(name, platform::Access::kRead, false, &f);
-      if (ro.ok()) break;
-      if (ro.code == platform::kFileNotFound) {
-        core.trap.probeState = 0;
-        return false;
-      }
-    }
-    if (st.ok()) break;
-    if (core.trap.HandleFailure(st, attempt) == TrapAction::kAbandon) {
-      core.trap.probeState = 0;
-      return false;
-    }
-  }
-  uint64_t length = 0;
-  bool measured = Trapped(core, [&] { return f->Length(&length); });
+  int attempt = 0;
+  platform::FileProbe probe;
+  platform::Status st = platform::ProbeRegularFile(
+      core.host.files, name,
+      [&](const platform::Status& failed) {
+        // A file held by another process is abandoned: absent.
+        if (core.trap.HandleFailure(failed, attempt++, name) ==
+            TrapAction::kAbandon)
+          return false;
+        // A missing path turned the probe into 76: asked again, absent.
+        return core.trap.probeState != 76;
+      },
+      &probe);
   core.trap.probeState = 0;
-  f.reset();
-  if (measured && length > 0) return true;
-  if (measured) DeleteFile(core, name);
+  if (!st.ok() || !probe.regular) return false;
+  if (probe.length > 0) return true;
+  // An empty file goes, but only the file itself: never through a link,
+  // and one that cannot be removed is absent all the same.
+  bool removed = false;
+  core.host.files.RemoveIfEmpty(name, &removed);
   return false;
 }
 
 void DeleteFile(Core& core, const std::string& name) {
-  {
-    auto f = SharedFile::Open(core, name, platform::Access::kReadWrite, true);
-    if (!f) return;
-  }
-  Trapped(core, [&] {
-    platform::Status st = core.host.files.Remove(name);
-    // Another process may have removed it between the open and now.
-    return st.code == platform::kFileNotFound ? platform::Status::Ok() : st;
+  bool removed = false;
+  Trapped(core, name, [&] {
+    return platform::RemoveFileOrLink(core.host.files, name, &removed);
   });
 }
 
 void RenameFile(Core& core, const std::string& from, const std::string& to) {
-  Trapped(core, [&] { return core.host.files.Rename(from, to); });
+  Trapped(core, from + " to " + to,
+          [&] { return core.host.files.Rename(from, to); });
 }
 
 std::string ReadWholeFile(Core& core, const std::string& name) {

@@ -63,12 +63,16 @@ class SharedFile {
   std::unique_ptr<platform::File> file_;
 };
 
-// Present only when it exists with a length above 0; a file of length 0 is
-// deleted. A missing directory or a file held by another process reads as
-// absent, silently.
+// Present only when it is a regular file (itself or behind a link) with a
+// length above 0. Nothing is created. An empty file is deleted, but only
+// the file itself: one behind a link stays, and so does the link. A device,
+// FIFO, socket or directory, a dangling link, a missing directory and a
+// file held by another process all read as absent, silently, and stay.
 bool FileExists(Core& core, const std::string& name);
 
-// Deletes a file; one that is not there is no error.
+// Deletes a regular file, or a link itself (never what it points at); a
+// device, FIFO, socket or directory is left alone. A name that is not
+// there is no error, and nothing is created.
 void DeleteFile(Core& core, const std::string& name);
 
 // Renames a file through the trap.

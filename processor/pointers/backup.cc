@@ -14,7 +14,9 @@ namespace velt {
 void BackupPointerFile(Core& core, HostFiles& files) {
   core.trap.activityText = "Backup .PTR";
   std::string name = BackupFileName(files.pointerFileName);
-  if (FileExists(core, name)) DeleteFile(core, name);
+  // Deleted whatever it is, a link itself too, so that the copy is a new
+  // file and never written where a link points.
+  DeleteFile(core, name);
   core.console.Color(kYellow);
   core.console.Print("Backup: " + name + "...");
   // Whole records only; a torn last record is not copied.

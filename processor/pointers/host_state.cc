@@ -34,8 +34,12 @@ bool TargetAccepted(Core& core, const HostRequest& r) {
   }
   if (r.targetConf == -1 || (r.targetConf >= 0 && r.targetConf < r.confCount))
     return true;
-  std::string text = "  Conference" + common::NumberText(r.targetConf) +
-                     " is not in " + r.confTableName + " (conferences 0 to" +
+  // Shown as typed: a number too large for a conference would otherwise
+  // read as another one.
+  std::string typed =
+      r.targetText.empty() ? common::NumberText(r.targetConf) : r.targetText;
+  std::string text = "  Conference" + typed + " is not in " + r.confTableName +
+                     " (conferences 0 to" +
                      common::NumberText(r.confCount - 1) + ")";
   ShowAndLog(core, text, kLightRed);
   return false;
@@ -68,7 +72,7 @@ void TopNetworkedConferences(Core& core, HostFiles& files,
 AfterHostState OpenHostState(Core& core, HostFiles& files, Settings& settings,
                              const ConferenceMaps& maps,
                              const HostRequest& request) {
-  if (!TargetAccepted(core, request)) return AfterHostState::kCommandDone;
+  if (!TargetAccepted(core, request)) return AfterHostState::kRefused;
   SettleNodeNumber(core, settings);
 
   std::string dir = HostFileDirectory(request.cfgFile);

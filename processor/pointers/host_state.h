@@ -20,12 +20,14 @@ struct HostRequest {
   std::string confTableName;
   int16_t confCount = 0;
   int16_t targetConf = -1;  // TOP and SET: the conference, or -1
+  std::string targetText;   // the conference number as typed
   double setMsgNum = 0;     // SET: the message number asked for
 };
 
 enum class AfterHostState {
   kGoOn,         // EXPORT or IMPORT: the run sequence follows
-  kCommandDone,  // TOP or SET has done its work (or refused it)
+  kCommandDone,  // TOP or SET has done its work
+  kRefused,      // TOP or SET refused its conference; nothing was touched
 };
 
 // Runs once after the host configuration has been read. Settles the node

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "processor/core/run_end.h"
 #include "processor/pointers/testing/small_board.h"
 
@@ -126,6 +128,47 @@ TEST(OpenHostState, OldStyleFileIsConverted) {
   EXPECT_FALSE(Shown(t, "Expanding"));
 }
 
+TEST(OpenHostState, DamagedRecordsAreResetAndTheOthersKept) {
+  const std::string main = PtrRecord("Main Boa", "7", "1", "2", "3");
+  const std::string local = PtrRecord("Local Ch", "12", "4", "5", "6");
+  const std::string echo = PtrRecord("Echo Tal", "120", "40", "50", "6");
+  const std::string sysops = PtrRecord("Sysops", "3", "0", "0", "0");
+  std::string badMark = main, badNumber = echo;
+  badMark[37] = 'X';
+  badNumber[20] = '?';
+  struct Case {
+    std::string file;
+    std::string expected;
+    std::vector<std::string> logged;
+  } cases[] = {
+      {badMark + local + echo + sysops,
+       PtrRecord("Main Boa", "-2") + local + echo + sysops,
+       {"  Reset damaged pointer record of conference 0 (Main Board) in "
+        ".\\MYHUB.PTR"}},
+      {main + local + badNumber + badMark,
+       main + local + PtrRecord("Echo Tal", "-2") + PtrRecord("Sysops", "-2"),
+       {"  Reset damaged pointer record of conference 2 (Echo Talk) in "
+        ".\\MYHUB.PTR",
+        "  Reset damaged pointer record of conference 3 (Sysops) in "
+        ".\\MYHUB.PTR"}},
+  };
+  for (const Case& c : cases) {
+    BoardHost t;
+    WriteBoard(t, kBoard);
+    t.WriteFile("MYHUB.PTR", c.file);
+    PrepareRun(t.state(), kBoard, "IMPORT");
+    EXPECT_FALSE(Open(t));
+    EXPECT_EQ(t.ReadFile("MYHUB.PTR"), c.expected);
+    std::string log;
+    for (const std::string& line : c.logged) {
+      log += "<01-26-1993 10:30>  " + line + " \r\n";
+      EXPECT_TRUE(Shown(t, line)) << line;
+    }
+    EXPECT_EQ(t.ReadFile("ERROR.LOG"), log);
+    EXPECT_FALSE(Shown(t, "old style"));
+  }
+}
+
 struct SetCase {
   double request;
   const char* stored;
@@ -225,22 +268,74 @@ TEST(OpenHostState, ConferenceOutsideTheTableIsRefusedBeforeAnythingChanges) {
   struct Case {
     const char* cmd;
     int target;
+    const char* typed;  // as start-up keeps it; "" for none
     const char* message;
   };
   const Case cases[] = {
-      {"SET", -1, "  Specify LOCAL conference number when using SET"},
-      {"SET", 4, "  Conference 4 is not in VELTCONF (conferences 0 to 3)"},
-      {"TOP", 9, "  Conference 9 is not in VELTCONF (conferences 0 to 3)"},
-      {"TOP", -5, "  Conference-5 is not in VELTCONF (conferences 0 to 3)"},
+      {"SET", -1, "", "  Specify LOCAL conference number when using SET"},
+      {"SET", 4, " 4",
+       "  Conference 4 is not in VELTCONF (conferences 0 to 3)"},
+      {"TOP", 9, "", "  Conference 9 is not in VELTCONF (conferences 0 to 3)"},
+      {"TOP", -5, "-5",
+       "  Conference-5 is not in VELTCONF (conferences 0 to 3)"},
+      // Too large for a conference number: shown as typed, not as cut.
+      {"TOP", 32767, " 40000",
+       "  Conference 40000 is not in VELTCONF (conferences 0 to 3)"},
+      {"SET", -32768, "-40000",
+       "  Conference-40000 is not in VELTCONF (conferences 0 to 3)"},
   };
   for (const Case& c : cases) {
     BoardHost t;
     WriteBoard(t, kBoard);
     PrepareRun(t.state(), kBoard, c.cmd, c.target, 10);
+    t.state().request.targetText = c.typed;
     EXPECT_TRUE(Open(t)) << c.cmd << c.target;
     EXPECT_TRUE(Shown(t, c.message)) << c.cmd << c.target;
     EXPECT_FALSE(t.Exists("MYHUB.PTR"));
     EXPECT_FALSE(t.Exists("MSGCOUNT.BIN"));
+  }
+}
+
+TEST(OpenHostState, FatalErrorsWhileOpeningNameTheFile) {
+  // MSGCOUNT.BIN is a directory: no file to read, none to make.
+  {
+    BoardHost t;
+    WriteBoard(t, kBoard);
+    std::filesystem::create_directory(t.dir() + "MSGCOUNT.BIN");
+    PrepareRun(t.state(), kBoard, "EXPORT");
+    EXPECT_TRUE(Open(t));
+    EXPECT_EQ(t.ReadFile("ERROR.LOG"),
+              "<01-26-1993 10:30>  Error Code 75  .\\MSGCOUNT.BIN \r\n");
+  }
+  // The caller log in a directory that is not there, retried for five
+  // seconds of the fake clock.
+  {
+    BoardHost t;
+    WriteBoard(t, kBoard);
+    PrepareRun(t.state(), kBoard, "EXPORT");
+    t.state().settings.callerLogPath = "C:\\NODIR\\CALLER";
+    t.env.Set("DOSDRIVE_C", t.dir());
+    EXPECT_TRUE(Open(t));
+    EXPECT_EQ(t.ReadFile("ERROR.LOG"),
+              "<01-26-1993 10:30>  Error Code 76  C:\\NODIR\\CALLER \r\n");
+    EXPECT_LT(t.clock.elapsedMs(), 10000);
+  }
+  // The pointer file held by another process through 60 retries, a minute
+  // of the fake clock; the 61st conflict ends the run.
+  {
+    BoardHost t;
+    WriteBoard(t, kBoard);
+    t.WriteFile("MYHUB.PTR", PtrRecord("Main Boa", "7", "1", "2", "3"));
+    PrepareRun(t.state(), kBoard, "EXPORT");
+    t.files().FailAlways(platform::FileOp::kRead, "MYHUB.PTR",
+                         platform::kSharingConflict);
+    EXPECT_TRUE(Open(t));
+    EXPECT_EQ(t.core().trap.lockRetryCount, 61);
+    EXPECT_TRUE(Shown(t, "DOSLOCK60"));
+    EXPECT_EQ(t.ReadFile("ERROR.LOG"),
+              "<01-26-1993 10:31>  Error Code 70  .\\MYHUB.PTR \r\n");
+    EXPECT_EQ(t.ReadFile("MYHUB.PTR"),
+              PtrRecord("Main Boa", "7", "1", "2", "3"));
   }
 }
 

@@ -1,9 +1,11 @@
 #include "processor/pointers/pointer_file_setup.h"
 
-#include <array>
+#include <algorithm>
+#include <span>
 #include <vector>
 
 #include "common/fields.h"
+#include "common/numbers.h"
 #include "processor/core/colours.h"
 #include "processor/core/core.h"
 #include "processor/core/error_log.h"
@@ -22,21 +24,16 @@ namespace {
 // its place; true when that happened.
 bool MoveOldStyleAside(Core& core, HostFiles& files,
                        const std::string& conversionName) {
-  std::array<uint8_t, kPointerRecordSize> first{};
-  size_t got;
-  {
-    auto f = SharedFile::Open(core, files.pointerFileName,
-                              platform::Access::kRead, false);
-    if (!f) return false;
-    got = f->ReadAt(0, first);
-  }
-  if (IsPointerRecordForm(std::span<const uint8_t>(first.data(), got)))
+  std::string bytes = ReadWholeFile(core, files.pointerFileName);
+  if (IsPointerRecordFile(std::span<const uint8_t>(
+          reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())))
     return false;
   core.console.Color(kYellow);
   core.console.Print("  Reading old style pointer file");
   core.console.ShowInfo(files.pointerFileName);
   core.console.PrintLine();
-  if (FileExists(core, conversionName)) DeleteFile(core, conversionName);
+  // An older one goes, a link to one too (never what it points at).
+  DeleteFile(core, conversionName);
   RenameFile(core, files.pointerFileName, conversionName);
   return true;
 }
@@ -59,6 +56,30 @@ void Grow(Core& core, HostFiles& files) {
     records.append(rec.begin(), rec.end());
   }
   files.pointerFile->WriteAt(uint64_t(first) * kPointerRecordSize, records);
+}
+
+// A record damaged in place (its end mark, or a number field holding no
+// number) is reset as a new record would be, and said so with its
+// conference; the records around it are kept as they are.
+void ResetDamagedRecords(Core& core, HostFiles& files) {
+  uint64_t whole = files.pointerFile->Length() / kPointerRecordSize;
+  size_t count = static_cast<size_t>(
+      std::min<uint64_t>(whole, static_cast<uint64_t>(files.confCount)));
+  std::vector<uint8_t> bytes(count * kPointerRecordSize);
+  size_t got = files.pointerFile->ReadAt(0, bytes);
+  for (size_t n = 0; n < got / kPointerRecordSize; ++n) {
+    std::span<const uint8_t, kPointerRecordSize> rec(
+        bytes.data() + n * kPointerRecordSize, kPointerRecordSize);
+    if (IsSoundPointerRecord(rec)) continue;
+    int conf = static_cast<int>(n);
+    std::string name = ReadConference(files, conf).Name();
+    WritePointerRecord(files, conf, NewPointerRecord(name));
+    ShowAndLog(core,
+               "  Reset damaged pointer record of conference" +
+                   common::NumberText(conf) + " (" + common::TrimRight(name) +
+                   ") in " + files.pointerFileName,
+               kYellow);
+  }
 }
 
 void Convert(Core& core, HostFiles& files, const std::string& conversionName) {
@@ -99,6 +120,7 @@ void SetUpPointerFile(Core& core, HostFiles& files) {
   }
   files.pointerFile = SharedFile::Open(core, files.pointerFileName,
                                        platform::Access::kReadWrite, true);
+  if (!oldStyle && !files.pointerFileNew) ResetDamagedRecords(core, files);
   Grow(core, files);
   if (oldStyle) Convert(core, files, conversionName);
 }

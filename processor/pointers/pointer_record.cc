@@ -68,9 +68,43 @@ PointerRecordBytes EncodePointerRecord(const PointerRecord& r) {
   return rec;
 }
 
-bool IsPointerRecordForm(std::span<const uint8_t> first) {
-  return first.size() >= kPointerRecordSize && first[37] == 'x' &&
-         first[38] == '\r' && first[39] == '\n';
+namespace {
+
+bool EndsWithMark(std::span<const uint8_t> rec) {
+  return std::equal(kPointerEndMark.begin(), kPointerEndMark.end(),
+                    rec.begin() + kEndOffset);
+}
+
+// Blanks, an optional "-", then digits to the end of the field.
+bool IsNumberField(std::span<const uint8_t> field) {
+  size_t i = 0;
+  while (i < field.size() && field[i] == ' ') ++i;
+  if (i < field.size() && field[i] == '-') ++i;
+  if (i == field.size()) return false;
+  for (; i < field.size(); ++i)
+    if (field[i] < '0' || field[i] > '9') return false;
+  return true;
+}
+
+}  // namespace
+
+bool IsPointerRecordFile(std::span<const uint8_t> file) {
+  if (file.size() >= kPointerRecordSize && file[37] == 'x' &&
+      file[38] == '\r' && file[39] == '\n')
+    return true;
+  if (file.empty() || file.size() % kPointerRecordSize != 0) return false;
+  for (size_t at = kPointerRecordSize; at < file.size();
+       at += kPointerRecordSize)
+    if (!EndsWithMark(file.subspan(at, kPointerRecordSize))) return false;
+  return true;
+}
+
+bool IsSoundPointerRecord(std::span<const uint8_t, kPointerRecordSize> rec) {
+  if (!EndsWithMark(rec)) return false;
+  for (size_t offset :
+       {kLastOffset, kImportedOffset, kExportedOffset, kOriginOffset})
+    if (!IsNumberField(rec.subspan(offset, kNumberWidth))) return false;
+  return true;
 }
 
 }  // namespace velt

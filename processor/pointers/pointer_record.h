@@ -59,8 +59,16 @@ PointerRecordBytes EncodePointerRecord(const PointerRecord& record);
 // different, smaller number.
 std::string NumberField(int64_t value);
 
-// Whether the first record of a file is in this form (bytes 37-39 "x" CR
-// LF); otherwise the file is the older free-length text form.
-bool IsPointerRecordForm(std::span<const uint8_t> firstRecord);
+// Whether a whole pointer file is in this form rather than the older
+// free-length text form: its first record ends "x" CR LF, or its length is
+// a multiple of 40 and every later record ends " x" CR LF. So one damaged
+// byte in the first record does not make a file of records look old (old
+// lines hold no "x" at all).
+bool IsPointerRecordFile(std::span<const uint8_t> file);
+
+// Whether a record is as this form writes it: " x" CR LF at its end and a
+// number in each number field (blanks, an optional "-", digits). Its name
+// may hold anything.
+bool IsSoundPointerRecord(std::span<const uint8_t, kPointerRecordSize> rec);
 
 }  // namespace velt

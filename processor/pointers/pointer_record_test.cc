@@ -50,13 +50,57 @@ TEST(PointerRecord, DamagedFieldsReadAsZero) {
   EXPECT_EQ(r.OriginCount, 0);
 }
 
-TEST(PointerRecord, FormIsKnownByTheEndOfTheFirstRecord) {
-  PointerRecordBytes rec = EncodePointerRecord(NewPointerRecord("A"));
-  EXPECT_TRUE(IsPointerRecordForm(rec));
-  std::string old = "-2 )     -1      -1      -1 \r\n-2 )     -1      -1  ";
-  EXPECT_FALSE(IsPointerRecordForm(std::span<const uint8_t>(
-      reinterpret_cast<const uint8_t*>(old.data()), 40)));
-  EXPECT_FALSE(IsPointerRecordForm(std::span<const uint8_t>(rec).first(39)));
+std::span<const uint8_t> AsBytes(const std::string& s) {
+  return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+TEST(PointerRecord, FormIsToldByMoreThanOneByte) {
+  PointerRecordBytes enc = EncodePointerRecord(NewPointerRecord("A"));
+  const std::string rec(enc.begin(), enc.end());
+  std::string damaged = rec;
+  damaged[37] = 'X';
+  std::string endless = rec;
+  endless[39] = ' ';
+  const std::string old = "-2 )     -1      -1      -1 \r\n";
+  struct Case {
+    std::string file;
+    bool records;
+  } cases[] = {
+      {rec, true},
+      {rec + rec + rec, true},
+      {rec + "torn", true},              // the first record decides
+      {damaged + rec + rec, true},       // the others tell
+      {damaged, true},                   // nothing says otherwise
+      {damaged + rec + endless, false},  // a second record is damaged too
+      {damaged + rec + "torn", false},   // not whole records
+      {old + old + old + old, false},    // 120 bytes of old lines
+      {old, false},
+      {rec.substr(0, 39), false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsPointerRecordFile(AsBytes(c.file)), c.records) << c.file;
+}
+
+TEST(PointerRecord, SoundRecordsHaveTheirMarkAndNumbers) {
+  PointerRecord big = NewPointerRecord("\x01\r\nxx)");
+  big.LastMessage = 1234567;
+  big.OriginCount = -999999;
+  PointerRecordBytes good = EncodePointerRecord(big);
+  EXPECT_TRUE(IsSoundPointerRecord(good));
+  struct Case {
+    size_t at;
+    char byte;
+  } damage[] = {{37, 'X'}, {36, '.'}, {39, 0},   {8, 'a'},
+                {14, ' '}, {19, '-'}, {21, '.'}, {35, '+'}};
+  for (const Case& c : damage) {
+    PointerRecordBytes bad = good;
+    bad[c.at] = static_cast<uint8_t>(c.byte);
+    EXPECT_FALSE(IsSoundPointerRecord(bad)) << c.at;
+  }
+  // A field of blanks holds no number.
+  PointerRecordBytes blank = good;
+  std::fill(blank.begin() + 15, blank.begin() + 22, ' ');
+  EXPECT_FALSE(IsSoundPointerRecord(blank));
 }
 
 TEST(OldPointerLine, ReadsThePointerAndTheThreeColumns) {

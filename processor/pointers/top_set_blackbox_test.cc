@@ -11,21 +11,11 @@ namespace {
 using blackbox::ProgramResult;
 using blackbox::RunProgram;
 using blackbox::TempDir;
-using testing::BoardConf;
 using testing::PtrRecord;
 
 // Conferences 0 (messages 1-10) and 2 (100-250) are exchanged with MYHUB.
-const std::vector<BoardConf> kBoard = {
-    {"Main Board", 10, 1, true},
-    {"Local Chat", 30, 5, false},
-    {"Echo Talk", 250, 100, true},
-};
-
 void WriteBoard(const TempDir& dir) {
-  testing::WriteBoard(dir.path() + "/", kBoard);
-  dir.Write("MYHUB.CFG",
-            "SYSOP=THE SYSOP\r\nHOSTSYSOP=HUB SYSOP\r\nCONVERT=0,1\r\n"
-            "CONVERT=2,7\r\nWORKDIR=.\\\r\n");
+  testing::WriteHubBoard(dir.path() + "/");
 }
 
 ProgramResult Velt(const TempDir& dir, const std::vector<std::string>& args) {
@@ -90,11 +80,15 @@ TEST(VeltTopSet, ExportConvertsAnOldStylePointerFile) {
   TempDir dir;
   WriteBoard(dir);
   dir.Write("MYHUB.PTR", " 7 )      5        3        1 \r\n");
-  ProgramResult r = Velt(dir, {"EXPORT", "MYHUB"});
+  ProgramResult r = RunProgram("velt", {"EXPORT", "MYHUB"}, dir.path(),
+                               blackbox::WithFastClock());
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(dir.Read("MYHUB.PTR"), PtrRecord("Main Boa", "7", "5", "3", "1") +
-                                       PtrRecord("Local Ch", "-2") +
-                                       PtrRecord("Echo Tal", "-2"));
+  // The pointer check then moves the conference the old file had no line
+  // for (-2) to its base's lowest message.
+  EXPECT_EQ(dir.Read("MYHUB.PTR"),
+            PtrRecord("Main Boa", "7", "5", "3", "1") +
+                PtrRecord("Local Ch", "-2") +
+                PtrRecord("Echo Tal", "100", "0", "0", "0"));
   EXPECT_FALSE(dir.Exists("VELT_PTR.$$$"));
   EXPECT_NE(r.out.find("  Reading old style pointer file"), std::string::npos)
       << r.out;

@@ -1,17 +1,33 @@
 #include "processor/routing/text_trash_tests.h"
 
+#include <array>
 #include <cstddef>
+#include <string>
 
 namespace velt {
 
-std::string_view OwnTagLine(const Settings& settings,
-                            const ConferenceMaps& maps, int conference) {
+namespace {
+
+std::string_view TagLineOf(const std::array<std::string, 10>& tags,
+                           const ConferenceMaps& maps, int conference) {
   int tag = 0;
   if (conference >= 0 &&
       static_cast<size_t>(conference) < maps.confTagIdx.size())
     tag = maps.confTagIdx[static_cast<size_t>(conference)];
-  if (tag < 0 || static_cast<size_t>(tag) >= settings.localTags.size()) tag = 0;
-  return settings.localTags[static_cast<size_t>(tag)];
+  if (tag < 0 || static_cast<size_t>(tag) >= tags.size()) tag = 0;
+  return tags[static_cast<size_t>(tag)];
+}
+
+}  // namespace
+
+std::string_view OwnTagLine(const Settings& settings,
+                            const ConferenceMaps& maps, int conference) {
+  return TagLineOf(settings.localTags, maps, conference);
+}
+
+std::string_view HostTagLine(const Settings& settings,
+                             const ConferenceMaps& maps, int conference) {
+  return TagLineOf(settings.hostTags, maps, conference);
 }
 
 bool IsReturnedDuplicate(const MessageFlags& flags, const MessageLines& lines,

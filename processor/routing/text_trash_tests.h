@@ -17,6 +17,10 @@ namespace velt {
 // line 0 for a conference or tag number outside the tables).
 std::string_view OwnTagLine(const Settings& settings,
                             const ConferenceMaps& maps, int conference);
+// The host's tag line for the conference, which import adds:
+// hostTags[confTagIdx[conference]], chosen the same way.
+std::string_view HostTagLine(const Settings& settings,
+                             const ConferenceMaps& maps, int conference);
 
 // Run after the split step. Only for a message whose name MAKESYSOP made
 // "SYSOP": true when its last line equals `ownTagLine`, so it is a message

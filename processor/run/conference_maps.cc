@@ -29,9 +29,9 @@ void MapConference(Run& run, std::string_view value) {
   // A negative number would index before the start of the maps: it stops
   // the run like one that is too high.
   if (local > run.confCount || local < 0) {
+    // Shown as typed: a number past what can be held would read as another.
     ShowAndLog(run.core,
-               "Conference number too high! -" +
-                   common::NumberText(static_cast<double>(local)),
+               "Conference number too high! -" + common::TypedNumberText(value),
                kYellow);
     throw RunEnd{0};
   }

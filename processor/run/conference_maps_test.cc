@@ -51,6 +51,12 @@ TEST_F(ConfigTest, NegativeLocalConferenceStopsLikeOneTooHigh) {
   for (int16_t mapped : run().config.maps.confMap) EXPECT_EQ(mapped, -1);
 }
 
+TEST_F(ConfigTest, ConferenceTooHighIsShownAsTyped) {
+  EXPECT_THROW(Apply({"CONVERT=99999999999999999999999,5"}), RunEnd);
+  EXPECT_EQ(ErrorLog(),
+            LogLine("Conference number too high! - 99999999999999999999999"));
+}
+
 TEST_F(ConfigTest, MapsAndSavedCopies) {
   Apply({"CONVERT=0,4", "CONVERT=3,5", "CONVERT=7,5:2", "CONVERT=2,6",
          "CONVERT=2,-1", "CONVERT=1,2"});

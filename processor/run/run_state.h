@@ -14,24 +14,33 @@
 #include "processor/pointers/host_state.h"
 #include "processor/routing/configuration.h"
 #include "processor/run/superlog.h"
+#include "processor/session/session.h"
+#include "processor/session/session_logs.h"
 #include "processor/stores/message_base_writer.h"
 
 namespace velt {
 
 struct Run {
   explicit Run(platform::Host& h)
-      : core(h), superLog(core), hostFiles(core), baseWriter(core) {}
+      : core(h),
+        superLog(core),
+        hostFiles(core),
+        baseWriter(core),
+        session(core, hostFiles, config, baseWriter),
+        allMessageLog(superLog.file) {}
 
   Core core;
 
   // Start-up and command line.
   int16_t confCount = 0;
+  int64_t tableRecords = 0;  // records in the table, confCount before the cut
   std::string confTableName;
   std::string cmdLine;
   std::string cmdWord;
   std::string commandWords;  // the four words as shown: "EXPORT MYHUB . ."
   std::string hostId;
   int16_t targetConf = -1;
+  std::string targetText;  // targetConf as typed, for messages
   double setMsgNum = 0;
   int16_t onlyConf = -1;
   int16_t skiptoConf = -1;
@@ -57,10 +66,27 @@ struct Run {
   // The message base the run appends to, kept open between messages.
   MessageBaseWriter baseWriter;
 
+  // The services the export and import drivers share with the run
+  // sequence, and the all-message log as they write to it.
+  Session session;
+  SharedOpenLog allMessageLog;
+
+  // The run sequence: how an existing reply packet is treated (0 a fresh
+  // packet, 1 append to the work message file as it is, 2 extract the old
+  // packet and append), the work message file, the packet being imported
+  // ("" for a MESSAGES.DAT already in the work directory), killQwk as the
+  // packet search found it, and when processing began (seconds since
+  // midnight).
+  int16_t replyMode = 0;
+  std::string workMessageFile;
+  std::string currentPacket;
+  int16_t killQwkNoted = 0;
+  double runStartTime = 0;
+
   // What OpenHostState needs of start-up.
   HostRequest Request() const {
-    return {cmdWord,   hostId,     cfgFile,  confTableName,
-            confCount, targetConf, setMsgNum};
+    return {cmdWord,   hostId,     cfgFile,    confTableName,
+            confCount, targetConf, targetText, setMsgNum};
   }
 };
 

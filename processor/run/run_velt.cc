@@ -7,7 +7,9 @@
 #include "processor/core/run_end.h"
 #include "processor/pointers/host_state.h"
 #include "processor/run/host_config.h"
+#include "processor/run/run_sequence.h"
 #include "processor/run/run_state.h"
+#include "processor/run/scans.h"
 #include "processor/run/startup.h"
 
 namespace velt {
@@ -29,14 +31,14 @@ int EndAfterUnexpectedFailure(Run& run, int code) {
 
 // The stages of the run in turn. A stage that ends the run early throws
 // RunEnd; the run's own end is decided here.
-void RunStages(Run& run, std::string_view commandTail) {
+void RunStages(Run& run, std::string_view commandTail, const Scans& scans) {
   StartUp(run, commandTail);
   ReadHostConfiguration(run);
   AfterHostState after =
       OpenHostState(run.core, run.hostFiles, run.config.settings,
                     run.config.maps, run.Request());
-  if (after == AfterHostState::kCommandDone) return;
-  // EXPORT and IMPORT: the run sequence (RunSequence) follows here.
+  if (after == AfterHostState::kRefused) return;
+  RunSequence(run, scans);
 }
 
 }  // namespace
@@ -51,11 +53,16 @@ void TellLastDriveNotices(Run& run) {
 }
 
 int RunVelt(platform::Host& host, std::string_view commandTail) {
+  return RunVelt(host, commandTail, Scans{});
+}
+
+int RunVelt(platform::Host& host, std::string_view commandTail,
+            const Scans& scans) {
   if (AnswerHelpOrVersion(host.streams, commandTail)) return 0;
   Run run(host);
   int code = 0;
   try {
-    RunStages(run, commandTail);
+    RunStages(run, commandTail, scans);
   } catch (const RunEnd& end) {
     code = end.exitCode;
   } catch (const std::bad_alloc&) {

@@ -6,6 +6,7 @@
 #include "common/numbers.h"
 #include "conftable/conference_entry.h"
 #include "platform/environment.h"
+#include "platform/file_probe.h"
 #include "processor/core/colours.h"
 #include "processor/core/drive_notices.h"
 #include "processor/core/error_log.h"
@@ -90,30 +91,37 @@ void SizeConferenceTable(Run& run) {
   } else if (common::EndsWithSeparator(run.confTableName)) {
     run.confTableName += "VELTCONF";
   }
-  // The error trap is not armed yet, so the probe handles its own failures.
-  std::unique_ptr<platform::File> f;
-  platform::Status st = run.core.host.files.Open(
-      run.confTableName, platform::Access::kReadWrite, true, &f);
-  // The table is only ever read: one this user may not write still serves.
-  if (st.code == platform::kAccessError)
-    st = run.core.host.files.Open(run.confTableName, platform::Access::kRead,
-                                  false, &f);
-  uint64_t length = 0;
-  if (st.ok()) st = f->Length(&length);
-  f.reset();
-  if (!st.ok()) {
-    // Not absence but some other failure (a directory that is not there, a
-    // drive that is not mapped): the table cannot be used, so say so now
-    // rather than fail later on the first conference.
+  // The error trap is not armed yet, so the probe handles its own failures:
+  // any of them gives up. Nothing is created, and only an empty table file
+  // itself is deleted: a device, a FIFO or a link stays as it is.
+  platform::FileProbe probe;
+  platform::Status st = platform::ProbeRegularFile(
+      run.core.host.files, run.confTableName,
+      [](const platform::Status&) { return false; }, &probe);
+  if (!st.ok() || !probe.regular || probe.length == 0) {
+    // Absent, not a file, empty, or some other failure (a directory that is
+    // not there, a drive that is not mapped): the table cannot be used, so
+    // say so now rather than fail later on the first conference.
+    bool removed = false;
+    if (st.ok() && probe.regular)
+      run.core.host.files.RemoveIfEmpty(run.confTableName, &removed);
     ShowBanner(run.core.console);
     ShowMissingTable(run);
   }
-  if (length == 0) {
-    run.core.host.files.Remove(run.confTableName);
-    ShowBanner(run.core.console);
-    ShowMissingTable(run);
-  }
-  run.confCount = common::ClampInt16(conftable::ConferenceCount(length));
+  run.tableRecords = conftable::ConferenceCount(probe.length);
+  run.confCount = common::ClampInt16(run.tableRecords);
+}
+
+// Conferences are numbered in 16 bits: a longer table is cut, and the
+// operator is told where.
+void WarnTableTooLong(Run& run) {
+  if (run.tableRecords <= run.confCount) return;
+  ShowAndLog(run.core,
+             "  " + run.confTableName + " holds" +
+                 common::NumberText(static_cast<double>(run.tableRecords)) +
+                 " conferences; only conferences 0 to" +
+                 common::NumberText(run.confCount - 1) + " are used",
+             kYellow);
 }
 
 void ParseCommandLine(Run& run) {
@@ -128,12 +136,16 @@ void ParseCommandLine(Run& run) {
     command.clear();
     first.clear();
   }
-  if (command == "TOP" && first != ".")
+  if (command == "TOP" && first != ".") {
     run.targetConf = common::ClampInt16(common::ParseInteger(first));
+    run.targetText = common::TypedNumberText(first);
+  }
   if (command == "SET") {
     if (second == ".") command.clear();
-    if (first != ".")
+    if (first != ".") {
       run.targetConf = common::ClampInt16(common::ParseInteger(first));
+      run.targetText = common::TypedNumberText(first);
+    }
     if (second != ".") run.setMsgNum = common::ParseNumber(second);
   }
   run.onlyConf = -1;
@@ -231,6 +243,7 @@ void StartUp(Run& run, std::string_view commandTail) {
   run.config.maps.confFlags.assign(tables, 0);
   ParseCommandLine(run);
   ShowCommandLine(run);
+  WarnTableTooLong(run);
   FindHostConfiguration(run);
 }
 

@@ -27,6 +27,9 @@ void ProbeScreenRows(Run& run);
 void SizeConferenceTable(Run& run);
 void ParseCommandLine(Run& run);
 void ShowCommandLine(Run& run);
+// Tells the operator when the table holds more conferences than a run can
+// number (32,767), on the screen and in ERROR.LOG.
+void WarnTableTooLong(Run& run);
 void FindHostConfiguration(Run& run);
 
 // Screens that end the run before any work.

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 
+#include "platform/fakes/special_files.h"
 #include "processor/core/run_end.h"
 #include "processor/run/run_velt.h"
 #include "processor/run/testing/test_run.h"
@@ -122,6 +124,53 @@ TEST(SizeConferenceTable, EnvironmentNamesFileOrDirectory) {
 
   t.env.Set("VELTCONF", "NOSUCHDIR\\TABLE");
   EXPECT_THROW(SizeConferenceTable(t.NewRun()), RunEnd);
+}
+
+TEST(SizeConferenceTable, WhatIsNoFileIsNoTableAndStays) {
+  namespace pt = platform::testing;
+  testing::TestRun t;
+  ASSERT_TRUE(pt::MakeFifo(t.dir() + "PIPE"));
+  ASSERT_TRUE(pt::MakeSocket(t.dir() + "SOCK"));
+  std::filesystem::create_directory(t.dir() + "DIR");
+  std::filesystem::create_symlink("GHOST", t.dir() + "TLINK");
+  t.WriteFile("EMPTY", "");
+  std::filesystem::create_symlink("EMPTY", t.dir() + "TOEMPTY");
+  t.WriteFile("TABLE", std::string(160, ' '));
+  std::filesystem::create_symlink("TABLE", t.dir() + "TOTABLE");
+  struct Case {
+    const char* name;
+    char left;
+  } cases[] = {{"PIPE", 'p'},    {"SOCK", 's'}, {"DIR", 'd'},  {"TLINK", 'l'},
+               {"TOEMPTY", 'l'}, {"NONE", '-'}, {"EMPTY", '-'}};
+  for (const Case& c : cases) {
+    t.env.Set("VELTCONF", c.name);
+    EXPECT_THROW(SizeConferenceTable(t.NewRun()), RunEnd) << c.name;
+    EXPECT_EQ(t.screen.TextAt(8, 8, 9), "WARNING! ") << c.name;
+    EXPECT_EQ(pt::KindAt(t.dir() + c.name), c.left) << c.name;
+  }
+  EXPECT_EQ(pt::KindAt(t.dir() + "GHOST"), '-');
+  EXPECT_EQ(pt::KindAt(t.dir() + "NONE"), '-');
+  // A link to a table serves; the empty file behind a link was left.
+  EXPECT_EQ(pt::KindAt(t.dir() + "TOEMPTY"), 'l');
+  t.env.Set("VELTCONF", "TOTABLE");
+  velt::Run& run = t.NewRun();
+  SizeConferenceTable(run);
+  EXPECT_EQ(run.confCount, 2);
+}
+
+TEST(SizeConferenceTable, TableOverTheConferenceLimitIsCutAndSaidSo) {
+  for (int records : {32767, 32768, 40000}) {
+    testing::TestRun t;
+    t.WriteFile("VELTCONF", std::string(size_t(records) * 80, ' '));
+    RunVelt(t.host(), "TOP MYHUB");
+    std::string log = t.ReadFile("ERROR.LOG");
+    std::string warning = "  VELTCONF holds " + std::to_string(records) +
+                          " conferences; only conferences 0 to 32766 are used";
+    EXPECT_EQ(log.find(warning) != std::string::npos, records > 32767) << log;
+    EXPECT_EQ(t.screen.History().find(warning) != std::string::npos,
+              records > 32767)
+        << records;
+  }
 }
 
 TEST(FindHostConfiguration, CandidatesInOrderAndMissingFile) {

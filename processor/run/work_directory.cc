@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/fields.h"
+#include "platform/file_probe.h"
 #include "platform/files.h"
 #include "processor/core/colours.h"
 #include "processor/core/error_log.h"
@@ -18,14 +19,19 @@ namespace {
 constexpr const char* kCurrentDir = ".\\";
 
 // Creates and deletes `name` without the error trap: a directory that
-// fails here is replaced, not fatal.
+// fails here is replaced, not fatal. An older file of the name goes first
+// (a link itself, never through it, so nothing is made where it points);
+// a device or FIFO of the name is left as it is.
 platform::Status TryCreateAndDelete(Run& run, const std::string& name) {
+  platform::FileSystem& files = run.core.host.files;
+  bool removed = false;
+  platform::Status st = platform::RemoveFileOrLink(files, name, &removed);
+  if (!st.ok()) return st;
   std::unique_ptr<platform::File> f;
-  platform::Status st =
-      run.core.host.files.Open(name, platform::Access::kReadWrite, true, &f);
+  st = files.Open(name, platform::Access::kReadWrite, true, &f);
   if (!st.ok()) return st;
   f.reset();
-  return run.core.host.files.Remove(name);
+  return platform::RemoveFileOrLink(files, name, &removed);
 }
 
 void WorkDirFromEnvironment(Run& run) {

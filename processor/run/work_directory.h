@@ -6,7 +6,8 @@ namespace velt {
 
 struct Run;
 
-// Leaves settings.workDir ending in "\" and writable; a directory that
+// Leaves settings.workDir ending in a separator ("\", or "/" as written by
+// the sysop, which the host takes alike) and writable; a directory that
 // fails the test gives a warning and the current directory instead.
 void SettleWorkDirectory(Run& run);
 

@@ -217,6 +217,9 @@ void MessageBaseWriter::CountTheMessage(const Placement& at) {
 }
 
 double MessageBaseWriter::Append(MessageToStore& m) {
+  // From the lock to the cleared lock field nothing may end the run on a
+  // key: the message goes in whole, and ESC is seen after it.
+  HeldKeys held(core_.trap);
   CheckMessage(m);
   std::string path = common::Trim(m.basePath);
   if (!OpenBase(path)) return -1;

@@ -55,7 +55,8 @@ class MessageBaseWriter {
 
   // Stores the message and returns its number, or -1 when the base is
   // full, missing or damaged (each reported on the screen and in the
-  // error log).
+  // error log). The keyboard is not read meanwhile: a sharing conflict is
+  // retried without looking for ESC (HeldKeys).
   double Append(MessageToStore& msg);
 
   // Closes the open base and its index (the run sequence, when the run

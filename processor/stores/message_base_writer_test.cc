@@ -283,5 +283,22 @@ TEST(AppendMessage, OverflowEndsTheRunWithCode6) {
   EXPECT_NE(t.ReadFile("ERROR.LOG").find("Error Code 6 "), std::string::npos);
 }
 
+TEST(AppendMessage, EscDuringAConflictWaitsForTheWholeMessage) {
+  // The base's records are held by another node three times while the
+  // message is written, and ESC is pressed meanwhile: the append finishes
+  // (and frees the lock), and the key is still there for the caller.
+  TestHost t;
+  WriteBase(t, "MSGS", 0, 0, 10);
+  t.keyboard.Press(platform::kEscKey);
+  t.files().FailNext(platform::FileOp::kWrite, "MSGS",
+                     platform::kSharingConflict, 3);
+  Message msg("MSGS");
+  msg.m.lockMode = kSlowMode;
+  EXPECT_EQ(AppendMessage(t.core(), msg.m), 1);
+  EXPECT_EQ(t.ReadFile("MSGS").substr(0, 128), BaseHeaderBytes(1, 0, 1));
+  EXPECT_EQ(t.core().trap.keysHeld, 0);
+  EXPECT_EQ(t.keyboard.ReadKey(), platform::kEscKey);
+}
+
 }  // namespace
 }  // namespace velt

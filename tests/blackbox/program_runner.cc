@@ -21,6 +21,15 @@ std::string BinDir() {
 
 std::string TestToolsDir() { return VELT_TEST_TOOLS_DIR; }
 
+std::map<std::string, std::string> WithFastClock(
+    std::map<std::string, std::string> env) {
+  env.emplace("LD_PRELOAD", TestToolsDir() + "/libfast_clock.so");
+  // A program built with AddressSanitizer wants its runtime first; the
+  // preloaded clock comes before it and does nothing it would mind.
+  env.emplace("ASAN_OPTIONS", "verify_asan_link_order=0");
+  return env;
+}
+
 namespace {
 
 // The signal to send, and when.

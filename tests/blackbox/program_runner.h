@@ -37,6 +37,12 @@ ProgramResult RunProgramSignalled(const std::string& program,
 std::string BinDir();
 std::string TestToolsDir();
 
+// The environment that preloads the fast clock of the test tools
+// (fast_clock.cc) into the program: its pauses then pass in a moment.
+// Merged into `env` (which wins).
+std::map<std::string, std::string> WithFastClock(
+    std::map<std::string, std::string> env = {});
+
 using TempDir = platform::testing::TempDir;
 
 }  // namespace blackbox

@@ -125,6 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         Reader{"base_check", fuzz::CheckedBase},
         Reader{"qwk_walk", fuzz::QwkMessageFile},
         Reader{"lifetime_counter", [](Bytes b) { fuzz::LifetimeCounter(b); }},
+        Reader{"node_status", [](Bytes b) { fuzz::NodeStatusFile(b); }},
         Reader{"dos_name", fuzz::DosName},
         Reader{"text_split", fuzz::SplitStep},
         Reader{"text_tags", fuzz::TagStep},

@@ -8,6 +8,15 @@
 
 namespace velt::testing {
 
+const std::vector<BoardConf>& SmallBoard() {
+  static const std::vector<BoardConf> board = {
+      {"Main Board", 10, 1, true},
+      {"Local Chat", 30, 5, false},
+      {"Echo Talk", 250, 100, true},
+  };
+  return board;
+}
+
 void WriteBoard(TestHost& t, const std::vector<BoardConf>& confs) {
   WriteBoard(t.dir(), confs);
 }
@@ -27,10 +36,19 @@ void WriteBoard(const std::string& dir, const std::vector<BoardConf>& confs) {
   platform::testing::WriteFileMakingDirs(dir + "VELTCONF", table);
 }
 
+void WriteHubBoard(const std::string& dir, const std::string& extraConfig) {
+  WriteBoard(dir, SmallBoard());
+  platform::testing::WriteFile(
+      dir + "MYHUB.CFG",
+      "SYSOP=THE SYSOP\r\nHOSTSYSOP=HUB SYSOP\r\nCONVERT=0,1\r\n"
+      "CONVERT=2,7\r\nWORKDIR=.\\\r\n" +
+          extraConfig);
+}
+
 bool BoardHost::Open() {
   try {
     return OpenHostState(core(), pieces_.files, pieces_.settings, pieces_.maps,
-                         pieces_.request) == AfterHostState::kCommandDone;
+                         pieces_.request) != AfterHostState::kGoOn;
   } catch (const RunEnd&) {
     return true;
   }

@@ -22,11 +22,19 @@ struct BoardConf {
   bool hasBase = true;
 };
 
+// Conferences 0 "Main Board" (messages 1-10) and 2 "Echo Talk" (100-250)
+// are exchanged with the host; 1 "Local Chat" (5-30) is not.
+const std::vector<BoardConf>& SmallBoard();
+
 // Writes VELTCONF and MSGS\Cn (+ .ndx, 1000 entries) for every conference
 // n, in the directory `dir` (a host path ending in "/") or the test
 // directory.
 void WriteBoard(const std::string& dir, const std::vector<BoardConf>& confs);
 void WriteBoard(TestHost& t, const std::vector<BoardConf>& confs);
+
+// Writes SmallBoard() in `dir` (a host path ending in "/") with MYHUB.CFG,
+// whose own lines `extraConfig` follows.
+void WriteHubBoard(const std::string& dir, const std::string& extraConfig = "");
 
 // What OpenHostState works on.
 struct HostPieces {

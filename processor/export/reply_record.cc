@@ -1,0 +1,33 @@
+#include "processor/export/reply_record.h"
+
+#include "processor/text/pack_lines.h"
+#include "processor/text/split_text.h"
+
+namespace velt {
+
+QwkHeader ReplyHeaderFor(const MessageHeader& local, const ExportChoice& c,
+                         uint16_t hostConference) {
+  QwkHeader h;
+  h.Status = c.status;
+  h.SetReplyConference(hostConference);
+  h.Date = local.Date;
+  h.Time = local.Time;
+  h.ToField = c.to;
+  h.FromField = c.from;
+  h.Subject = local.Subject;
+  h.Password = std::string(12, ' ');
+  // The reference "0", the active flag, the reserved 0 bytes and the net
+  // tag flag "*" are the header's own defaults: what a reply carries.
+  return h;
+}
+
+int ConvertReplyText(std::string_view raw, char tagMark, const ReplyText& how,
+                     TagCounters& counters, MessageLines& lines,
+                     std::span<std::string> blocks, TextFlags& flags) {
+  flags = SplitText(raw, how.ansiAllowed, lines);
+  TextFlags tagFlags = ProcessTagLines(lines, tagMark, how.tags, counters);
+  flags.insert(flags.end(), tagFlags.begin(), tagFlags.end());
+  return PackLines(lines, blocks);
+}
+
+}  // namespace velt

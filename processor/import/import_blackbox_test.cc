@@ -1,0 +1,718 @@
+// velt IMPORT on a small board, with packets the tests build: the stored
+// message records, index entries, base headers and pointers checked byte
+// by byte.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/fields.h"
+#include "processor/import/packet_walk.h"
+#include "processor/import/testing/import_board.h"
+#include "processor/import/testing/packet_builder.h"
+#include "processor/pointers/testing/small_board.h"
+#include "processor/stores/base_walk.h"
+#include "processor/stores/testing/base_builder.h"
+#include "processor/stores/testing/base_check_files.h"
+#include "processor/stores/testing/base_files.h"
+#include "tests/blackbox/program_runner.h"
+
+namespace velt {
+namespace {
+
+using blackbox::ProgramResult;
+using blackbox::TempDir;
+using testing::BoardConf;
+using testing::BuildPacket;
+using testing::kHostTag;
+using testing::kImportBoard;
+using testing::kRecordSize;
+using testing::Mbf;
+using testing::MessageBlocks;
+using testing::PacketMessageSpec;
+using testing::PtrRecord;
+
+// A message header record as the board keeps it, built here field by
+// field.
+struct Stored : testing::MessageFields {
+  char status = ' ';
+  double number = 0;
+  int records = 2;
+  char echo = 'E';
+  char marker = '@';
+};
+
+std::string StoredHeader(const Stored& s) {
+  std::string r;
+  r += s.status;
+  r += Mbf(s.number) + Mbf(0);
+  r += static_cast<char>(s.records);
+  r += common::PadRight(s.date, 8) + common::PadRight(s.time, 5);
+  r += common::PadRight(s.to, 25) + std::string(10, '\0');
+  r += common::PadRight(s.from, 25) + common::PadRight(s.subject, 25);
+  r += common::PadRight(s.password, 12);
+  r += '\xE1';
+  r += s.echo;
+  r += std::string(" \0\0\0\0", 5);
+  r += s.marker;
+  return r;
+}
+
+// The lines of a stored text, each with its line end, blank-filled.
+std::string StoredText(const std::vector<std::string>& lines) {
+  return testing::TextBlocks(lines);
+}
+
+// The board in a fresh folder, with MYHUB's configuration and pointers
+// written when the first import runs (unless a test wrote its own).
+class ImportBoard {
+ public:
+  ImportBoard() {
+    testing::WriteBoard(dir_.path() + "/", kImportBoard);
+    dir_.Write("WORK/.keep", "");
+  }
+
+  void WriteConfig(const std::vector<std::string>& lines = {}) {
+    std::string text =
+        "SYSOP=THE SYSOP\r\nHOSTSYSOP=HUB SYSOP\r\nCONVERT=0,1\r\n"
+        "CONVERT=2,7\r\nCONVERT=3,3\r\nWORKDIR=WORK\\\r\n"
+        "HOST_TAG= The Hub\r\n";
+    for (const std::string& line : lines) text += line + "\r\n";
+    dir_.Write("MYHUB.CFG", text);
+  }
+  void WritePointers() {
+    std::string file;
+    for (size_t n = 0; n < kImportBoard.size(); ++n)
+      file += PtrRecord(kImportBoard[n].name.substr(0, 8), pointers_[n], "0",
+                        "0", "0");
+    dir_.Write("MYHUB.PTR", file);
+  }
+  // MESSAGES.DAT left in the work directory: imported as it is.
+  void WriteMessages(const std::string& bytes) {
+    dir_.Write("WORK/MESSAGES.DAT", bytes);
+  }
+  // The packet MYHUB.QWK (or another name) with MESSAGES.DAT in it.
+  void WritePacket(const std::string& bytes,
+                   const std::string& name = "MYHUB.QWK",
+                   bool netFlags = false) {
+    TempDir staging;
+    staging.Write("MESSAGES.DAT", bytes);
+    staging.Write("CONTROL.DAT", "MYHUB\r\n");
+    if (netFlags) staging.Write("NETFLAGS.DAT", std::string(16, '\0'));
+    std::string command = "cd '" + staging.path() + "' && zip -q '" +
+                          dir_.path() + "/" + name + "' *.DAT";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "zip is needed";
+  }
+
+  ProgramResult Import(const std::vector<std::string>& extra = {}) {
+    if (!dir_.Exists("MYHUB.CFG")) WriteConfig(config_);
+    if (!dir_.Exists("MYHUB.PTR")) WritePointers();
+    std::vector<std::string> args = {"IMPORT", "MYHUB"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return blackbox::RunProgram("velt", args, dir_.path(),
+                                blackbox::WithFastClock());
+  }
+
+  std::string Base(int conf) const {
+    return dir_.Read("MSGS/C" + std::to_string(conf));
+  }
+  std::string Record(int conf, int record) const {
+    std::string base = Base(conf);
+    size_t at = static_cast<size_t>(record - 1) * kRecordSize;
+    return at < base.size() ? base.substr(at, kRecordSize) : "";
+  }
+  // The records from `record` on.
+  std::string RecordsFrom(int conf, int record) const {
+    std::string base = Base(conf);
+    size_t at = static_cast<size_t>(record - 1) * kRecordSize;
+    return at < base.size() ? base.substr(at) : "";
+  }
+  std::string IndexEntry(int conf, int slot) const {
+    return dir_.Read("MSGS/C" + std::to_string(conf) + ".ndx")
+        .substr(static_cast<size_t>(slot - 1) * 4, 4);
+  }
+  std::string Pointer(int conf) const {
+    return dir_.Read("MYHUB.PTR").substr(static_cast<size_t>(conf) * 40, 40);
+  }
+  std::string ErrorLog() const { return Text("ERROR.LOG"); }
+  // A file's bytes, "" when it is not there.
+  std::string Text(const std::string& name) const {
+    return dir_.Exists(name) ? dir_.Read(name) : "";
+  }
+  // The message header record of the stored message whose header is at
+  // `record`, and its text records.
+  std::string Message(int conf, int record) const {
+    std::string header = Record(conf, record);
+    if (header.size() < kRecordSize) return "";
+    size_t records = static_cast<uint8_t>(header[9]);
+    return RecordsFrom(conf, record).substr(0, records * kRecordSize);
+  }
+
+  const TempDir& dir() const { return dir_; }
+
+  std::vector<std::string> pointers_ = {"10", "-2", "40", "0", "-2"};
+  std::vector<std::string> config_;
+
+ private:
+  TempDir dir_;
+};
+
+PacketMessageSpec Msg(int conference, std::string subject = "Hello",
+                      std::vector<std::string> lines = {"Hello there."}) {
+  PacketMessageSpec m;
+  m.conference = conference;
+  m.subject = std::move(subject);
+  m.lines = std::move(lines);
+  return m;
+}
+
+TEST(VeltImport, StoresTheMessagesOfMappedConferences) {
+  ImportBoard board;
+  PacketMessageSpec a = Msg(1, "First");
+  a.status = '-';
+  a.password = "SECRET";
+  a.netTag = '\0';
+  PacketMessageSpec b = Msg(7, "Second", {"A line.", "", " * Origin: far"});
+  b.status = '+';
+  b.netTag = '*';
+  PacketMessageSpec c = Msg(5, "Lost");
+  board.WriteMessages(BuildPacket({a, b, c}));
+  ProgramResult r = board.Import();
+  EXPECT_EQ(r.exitCode, 0);
+
+  // Conference 0: message 11 after the base's 1 to 10, the host's tag line
+  // added below a tear line; "-" is stored as " ".
+  Stored s;
+  s.number = 11;
+  s.subject = "First";
+  s.password = "SECRET";
+  std::string text = StoredText({"Hello there.", "---", kHostTag});
+  s.records = 1 + static_cast<int>(text.size() / kRecordSize);
+  EXPECT_EQ(board.RecordsFrom(0, 2), StoredHeader(s) + text) << r.out;
+  EXPECT_EQ(board.Record(0, 1), testing::BaseHeaderBytes(11, 1, 1));
+  EXPECT_EQ(board.IndexEntry(0, 11), Mbf(2));
+  EXPECT_EQ(board.IndexEntry(0, 10), std::string(4, '\0'));
+
+  // Conference 2: the message's own tag line kept (it carries one), the
+  // empty line dropped and a tear line put in; "+" is stored as "*".
+  Stored t;
+  t.status = '*';
+  t.number = 41;
+  t.subject = "Second";
+  std::string text2 = StoredText({"A line.", "---", " * Origin: far"});
+  t.records = 1 + static_cast<int>(text2.size() / kRecordSize);
+  EXPECT_EQ(board.RecordsFrom(2, 2), StoredHeader(t) + text2);
+  EXPECT_EQ(board.Record(2, 1), testing::BaseHeaderBytes(41, 1, 1));
+  EXPECT_EQ(board.IndexEntry(2, 41), Mbf(2));
+
+  // Host conference 5 has no local conference.
+  EXPECT_NE(
+      board.ErrorLog().find("MYHUB needs CONVERT= local#, 5 or Conference "
+                            "NetStatus"),
+      std::string::npos)
+      << board.ErrorLog();
+  EXPECT_NE(r.out.find("Need CONVERT= local#, 5  or Conference NetStatus "
+                       "not active"),
+            std::string::npos)
+      << r.out;
+  for (int conf : {1, 3, 4})
+    EXPECT_EQ(board.Base(conf).size(), kRecordSize) << conf;
+}
+
+// The text the host's message gets: its lines, a tear line and the host's
+// tag line (a message without a tag line of its own).
+std::string HostTagged(const std::vector<std::string>& lines) {
+  std::vector<std::string> all = lines;
+  all.push_back("---");
+  all.push_back(kHostTag);
+  return StoredText(all);
+}
+
+// A stored message of the host: its header (the fields as `s` gives them,
+// the record count from the text) and `text`.
+std::string StoredMessage(Stored s, const std::string& text) {
+  s.records = 1 + static_cast<int>(text.size() / kRecordSize);
+  return StoredHeader(s) + text;
+}
+
+Stored Numbered(double number, std::string subject = "Hello",
+                std::string from = "JOE USER", std::string to = "ALL") {
+  Stored s;
+  s.number = number;
+  s.subject = std::move(subject);
+  s.from = std::move(from);
+  s.to = std::move(to);
+  return s;
+}
+
+TEST(VeltImport, PointerFollowsTheStoredMessagesOnlyFromTheTop) {
+  // Echo Talk holds messages 1 to 40. From pointer 40 the pointer moves
+  // onto both messages; from 35 it stays, so that 36 to 40 are still
+  // exported. In SLOW mode (another node busy) the same, under the lock.
+  const std::string kNodes =
+      std::string(53, ' ') + "U  2" + std::string(49, ' ');
+  struct Case {
+    const char* pointer;
+    const char* after;
+    bool slow;
+  };
+  for (Case c : {Case{"40", "42", false}, Case{"35", "35", false},
+                 Case{"40", "42", true}, Case{"35", "35", true}}) {
+    ImportBoard board;
+    board.pointers_[2] = c.pointer;
+    board.config_ = {"ARCHIVE=EXTERNAL"};
+    if (c.slow) {
+      board.config_.push_back("NETUSER=NODES.DAT");
+      board.config_.push_back("NODE=1");
+      board.dir().Write("NODES.DAT", kNodes);
+    }
+    board.WriteMessages(BuildPacket({Msg(7, "One"), Msg(7, "Two")}));
+    ProgramResult r = board.Import();
+    std::string name = std::string(c.pointer) + (c.slow ? " slow" : " fast");
+    EXPECT_NE(r.out.find(c.slow ? "(SLOW)" : "(FAST)"), std::string::npos)
+        << name;
+    EXPECT_EQ(board.Pointer(2), PtrRecord("Echo Tal", c.after, "2", "0", "0"))
+        << name;
+    std::string text = HostTagged({"Hello there."});
+    EXPECT_EQ(board.RecordsFrom(2, 2),
+              StoredMessage(Numbered(41, "One"), text) +
+                  StoredMessage(Numbered(42, "Two"), text))
+        << name;
+    EXPECT_EQ(board.Record(2, 1), testing::BaseHeaderBytes(42, 1, 2)) << name;
+    EXPECT_EQ(board.IndexEntry(2, 41), Mbf(2)) << name;
+    EXPECT_EQ(board.IndexEntry(2, 42), Mbf(4)) << name;
+  }
+}
+
+TEST(VeltImport, EveryRunOfAConferenceIsCommitted) {
+  ImportBoard board;
+  board.config_ = {"ARCHIVE=EXTERNAL", "CALLERLOG=CALLER"};
+  board.WriteMessages(
+      BuildPacket({Msg(7, "A"), Msg(7, "B"), Msg(3, "C"), Msg(7, "D")}));
+  ProgramResult r = board.Import();
+  EXPECT_EQ(board.Pointer(2), PtrRecord("Echo Tal", "43", "3", "0", "0"));
+  EXPECT_EQ(board.Pointer(3), PtrRecord("Net Admi", "1", "1", "0", "0"));
+  EXPECT_EQ(board.Record(2, 1), testing::BaseHeaderBytes(43, 1, 3));
+  EXPECT_EQ(board.Record(3, 1), testing::BaseHeaderBytes(1, 0, 1));
+  EXPECT_EQ(board.IndexEntry(3, 2), Mbf(2));
+  // One caller-log entry for each run of a conference, in order.
+  std::string log = board.Text("CALLER");
+  size_t a = log.find(common::PadRight("      Echo Talk   : 2 messages", 62));
+  size_t b = log.find(common::PadRight("      Net Admin   : 1 messages", 62));
+  size_t c = log.find(common::PadRight("      Echo Talk   : 1 messages", 62));
+  EXPECT_NE(a, std::string::npos) << log;
+  EXPECT_LT(a, b);
+  EXPECT_LT(b, c);
+  EXPECT_NE(c, std::string::npos) << log;
+  for (const char* line :
+       {"Echo Tal      2 MESSAGES", "Net Admi      1 MESSAGES",
+        "Echo Tal      1 MESSAGES"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+}
+
+TEST(VeltImport, SkiptoAndOnlyChooseTheConferences) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<int> hosts;
+    std::vector<size_t> stored;  // records of bases 0, 2 and 3
+  };
+  const std::vector<Case> cases = {
+      // Resuming at local 3: the two messages of host 1 are passed over.
+      {{"SKIPTO", "3"}, {1, 1, 3, 7}, {1, 3, 3}},
+      // Once reached, SKIPTO passes nothing over any more.
+      {{"SKIP", "3"}, {3, 1, 7}, {3, 3, 3}},
+      {{"ONLY", "2"}, {1, 7, 3, 7}, {1, 5, 1}},
+  };
+  for (const Case& c : cases) {
+    ImportBoard board;
+    board.config_ = {"ARCHIVE=EXTERNAL"};
+    std::vector<PacketMessageSpec> messages;
+    for (int host : c.hosts) messages.push_back(Msg(host));
+    board.WriteMessages(BuildPacket(messages));
+    board.Import(c.args);
+    std::string name = c.args[0];
+    EXPECT_EQ(board.Base(0).size(), c.stored[0] * kRecordSize) << name;
+    EXPECT_EQ(board.Base(2).size(), c.stored[1] * kRecordSize) << name;
+    EXPECT_EQ(board.Base(3).size(), c.stored[2] * kRecordSize) << name;
+  }
+}
+
+TEST(VeltImport, ADamagedBlockCountEndsTheWalkAndKeepsThePacket) {
+  for (const char* count : {"0", "-3", "9"}) {
+    ImportBoard board;
+    board.config_ = {"KILLQWK=YES"};
+    PacketMessageSpec bad = Msg(7, "Bad");
+    bad.blockCount = count;
+    std::vector<PacketMessageSpec> messages = {Msg(7, "Good"), bad};
+    // A count past the end can only be the last message's.
+    if (std::string(count) != "9") messages.push_back(Msg(7, "After"));
+    board.WritePacket(BuildPacket(messages));
+    ProgramResult r = board.Import();
+    EXPECT_EQ(board.RecordsFrom(2, 2),
+              StoredMessage(Numbered(41, "Good"), HostTagged({"Hello there."})))
+        << count;
+    EXPECT_EQ(board.Record(2, 1), testing::BaseHeaderBytes(41, 1, 1)) << count;
+    EXPECT_EQ(board.Pointer(2), PtrRecord("Echo Tal", "41", "1", "0", "0"))
+        << count;
+    EXPECT_TRUE(board.dir().Exists("MYHUB.QWK")) << count;
+    EXPECT_NE(board.ErrorLog().find("Damaged MESSAGES.DAT in MYHUB.QWK at "
+                                    "record 4"),
+              std::string::npos)
+        << count << board.ErrorLog();
+  }
+}
+
+TEST(VeltImport, PacketsThatAreNotImportedStay) {
+  const std::string kStart = PtrRecord("Main Boa", "10", "0", "0", "0");
+  struct Case {
+    const char* name;
+    std::string packet;
+    bool netFlags;
+    const char* logged;
+  };
+  const std::vector<Case> cases = {
+      {"one record", testing::PacketHeaderBlock(), false, ""},
+      {"unknown kind", BuildPacket({Msg(1)}, "Made by someone else"), false,
+       "Unknown packet type or NetStatus not enabled!"},
+      {"Produced without NETFLAGS.DAT",
+       BuildPacket({Msg(1)}, "Produced by a hub"), false,
+       "Unknown packet type or NetStatus not enabled!"},
+  };
+  for (const Case& c : cases) {
+    ImportBoard board;
+    board.config_ = {"KILLQWK=YES"};
+    board.WritePacket(c.packet, "MYHUB.QWK", c.netFlags);
+    ProgramResult r = board.Import();
+    EXPECT_TRUE(board.dir().Exists("MYHUB.QWK")) << c.name;
+    EXPECT_EQ(board.Base(0).size(), kRecordSize) << c.name;
+    EXPECT_EQ(board.Pointer(0), kStart) << c.name;
+    if (*c.logged) {
+      EXPECT_NE(board.ErrorLog().find(c.logged), std::string::npos) << c.name;
+      EXPECT_NE(r.out.find(c.logged), std::string::npos) << c.name;
+    }
+  }
+  // With a NETFLAGS.DAT beside it the same packet is known, imported and
+  // deleted.
+  ImportBoard board;
+  board.config_ = {"KILLQWK=YES"};
+  board.WritePacket(BuildPacket({Msg(1)}, "Produced by a hub"), "MYHUB.QWK",
+                    true);
+  board.Import();
+  EXPECT_FALSE(board.dir().Exists("MYHUB.QWK"));
+  EXPECT_EQ(board.RecordsFrom(0, 2),
+            StoredMessage(Numbered(11), HostTagged({"Hello there."})));
+}
+
+TEST(VeltImport, TheLastMessagesAreFoundWhateverTheirLength) {
+  // Spare records after the last message are skipped; a last message of
+  // one record, and one of 300 records, are imported.
+  PacketMessageSpec empty = Msg(7, "Empty", {});
+  std::vector<std::string> long_lines(627, std::string(60, 'x'));
+  PacketMessageSpec big = Msg(1, "Big", long_lines);
+  ImportBoard board;
+  board.config_ = {"KILLQWK=YES"};
+  board.WritePacket(BuildPacket({Msg(7, "First"), empty}) +
+                    testing::SpareRecords(3));
+  board.WritePacket(BuildPacket({Msg(1, "Small"), big}), "MYHUB.QW0");
+  ASSERT_EQ(MessageBlocks(big).size(), 300 * kRecordSize);
+  ProgramResult r = board.Import();
+
+  std::string first =
+      StoredMessage(Numbered(41, "First"), HostTagged({"Hello there."}));
+  EXPECT_EQ(board.RecordsFrom(2, 2),
+            first + StoredMessage(Numbered(42, "Empty"), HostTagged({"???"})));
+  // The split step keeps 149 lines.
+  std::vector<std::string> kept(149, std::string(60, 'x'));
+  std::string small =
+      StoredMessage(Numbered(11, "Small"), HostTagged({"Hello there."}));
+  EXPECT_EQ(board.RecordsFrom(0, 2),
+            small + StoredMessage(Numbered(12, "Big"), HostTagged(kept)));
+  EXPECT_EQ(board.Record(0, 1), testing::BaseHeaderBytes(12, 1, 2));
+  EXPECT_EQ(board.IndexEntry(0, 12),
+            Mbf(2 + static_cast<double>(small.size() / kRecordSize)));
+  // Both packets were imported whole, so both are deleted.
+  EXPECT_FALSE(board.dir().Exists("MYHUB.QWK")) << r.out;
+  EXPECT_FALSE(board.dir().Exists("MYHUB.QW0"));
+}
+
+PacketMessageSpec Named(int conference, std::string from, std::string to,
+                        std::string subject = "Hello") {
+  PacketMessageSpec m = Msg(conference, std::move(subject));
+  m.from = std::move(from);
+  m.to = std::move(to);
+  return m;
+}
+
+// The entry TCAN.LOG gets for a message trashed on import.
+std::string TcanEntry(const std::string& to, const std::string& from,
+                      const std::string& subject,
+                      const std::vector<std::string>& lines) {
+  std::string e =
+      std::string(72, '=') + "\r\nVELT.EXE 1.09U TCAN/DUP MESSAGE:\r\n";
+  e += "TO: " + common::PadRight(to, 25) + "\r\n";
+  e += "FR: " + common::PadRight(from, 25) + "\r\n";
+  e += "SJ: " + common::PadRight(subject, 25) + "\r\n";
+  e += std::string(72, '-') + "\r\n";
+  for (const std::string& line : lines) e += line + "\r\n";
+  return e + "\r\n";
+}
+
+TEST(VeltImport, SysopIsTheHostSysopInTheBaseAndInMessagesDat) {
+  ImportBoard board;
+  board.config_ = {"ARCHIVE=EXTERNAL"};
+  PacketMessageSpec m = Named(1, "SYSOP", "SYSOP");
+  m.status = '-';
+  board.WriteMessages(BuildPacket({m}));
+  board.Import();
+  Stored s = Numbered(11, "Hello", "HUB SYSOP", "HUB SYSOP");
+  EXPECT_EQ(board.RecordsFrom(0, 2),
+            StoredMessage(s, HostTagged({"Hello there."})));
+  // The header block was written back with the names (and the status) as
+  // they were stored; the rest of the file is as it was.
+  PacketMessageSpec rewritten = Named(1, "HUB SYSOP", "HUB SYSOP");
+  EXPECT_EQ(board.Text("WORK/MESSAGES.DAT"), BuildPacket({rewritten}));
+}
+
+TEST(VeltImport, MakesysopDuplicatesAreTrashedAndGiveTheirNumberBack) {
+  // Our own message come back: from our sysop, ending in our tag line.
+  const std::string own = " \xFE Velt 1.09U: My Board";
+  PacketMessageSpec dup = Named(1, "THE SYSOP", "ALL", "Mine");
+  dup.lines = {"Hi.", own};
+  for (bool makeSysop : {true, false}) {
+    ImportBoard board;
+    board.config_ = {"ARCHIVE=EXTERNAL", "TAG= My Board"};
+    if (makeSysop) board.config_.push_back("MAKESYSOP=YES");
+    board.WriteMessages(BuildPacket({Msg(1, "A"), dup, Msg(1, "B"), dup}));
+    ProgramResult r = board.Import();
+    std::string a =
+        StoredMessage(Numbered(11, "A"), HostTagged({"Hello there."}));
+    std::string b =
+        StoredMessage(Numbered(12, "B"), HostTagged({"Hello there."}));
+    std::vector<std::string> dupLines = {"Hi.", "---", own, kHostTag};
+    if (makeSysop) {
+      EXPECT_EQ(board.RecordsFrom(0, 2), a + b);
+      EXPECT_EQ(board.Record(0, 1), testing::BaseHeaderBytes(12, 1, 2));
+      // The pointer stays on the last message stored: a duplicate last in
+      // its conference takes its pointer advance back with its number.
+      EXPECT_EQ(board.Pointer(0), PtrRecord("Main Boa", "12", "2", "0", "0"));
+      std::string entry = TcanEntry("ALL", "SYSOP", "Mine", dupLines);
+      EXPECT_EQ(board.Text("TCAN.LOG"), entry + entry);
+      // "TCANNED!" at column 11 is written over "DUP!" at 17.
+      EXPECT_NE(r.out.find("Main BoarTCANNED!P!-25"), std::string::npos)
+          << r.out;
+    } else {
+      Stored mine = Numbered(12, "Mine", "THE SYSOP");
+      Stored mine2 = mine;
+      mine2.number = 14;
+      std::string text = StoredText(dupLines);
+      EXPECT_EQ(
+          board.RecordsFrom(0, 2),
+          a + StoredMessage(mine, text) +
+              StoredMessage(Numbered(13, "B"), HostTagged({"Hello there."})) +
+              StoredMessage(mine2, text));
+      EXPECT_FALSE(board.dir().Exists("TCAN.LOG"));
+    }
+  }
+}
+
+TEST(VeltImport, TrashCanNamesAreMatchedAsWritten) {
+  ImportBoard board;
+  board.config_ = {"ARCHIVE=EXTERNAL", "TCAN=JOE BLOW"};
+  board.WriteMessages(BuildPacket({Named(1, "JOE BLOW", "ALL", "From"),
+                                   Named(1, "ANN", "JOE BLOW", "To"),
+                                   Named(1, "Joe Blow", "ALL", "Mixed")}));
+  ProgramResult r = board.Import();
+  // The mixed-case name is no match; it is stored upper-cased, with the
+  // first number: the trashed ones were never numbered.
+  Stored s = Numbered(11, "Mixed", "JOE BLOW");
+  EXPECT_EQ(board.RecordsFrom(0, 2),
+            StoredMessage(s, HostTagged({"Hello there."})));
+  EXPECT_EQ(board.Pointer(0), PtrRecord("Main Boa", "11", "1", "0", "0"));
+  std::vector<std::string> lines = {"Hello there.", "---", kHostTag};
+  EXPECT_EQ(board.Text("TCAN.LOG"),
+            TcanEntry("ALL", "JOE BLOW", "From", lines) +
+                TcanEntry("JOE BLOW", "ANN", "To", lines));
+}
+
+TEST(VeltImport, NameChangesFollowEachOther) {
+  ImportBoard board;
+  board.config_ = {"ARCHIVE=EXTERNAL", "NAME_CHANGE=OLD NAME,NEW NAME",
+                   "NAME_CHANGE=NEW NAME,THIRD NAME"};
+  board.WriteMessages(BuildPacket({Named(1, "JOE USER", "OLD NAME")}));
+  board.Import();
+  Stored s = Numbered(11, "Hello", "JOE USER", "THIRD NAME");
+  EXPECT_EQ(board.RecordsFrom(0, 2),
+            StoredMessage(s, HostTagged({"Hello there."})));
+}
+
+TEST(VeltImport, TcantagTrashesOnlyBelowTheTearLine) {
+  ImportBoard board;
+  board.config_ = {"ARCHIVE=EXTERNAL", "TCANTAG=BADNET"};
+  PacketMessageSpec bad =
+      Msg(1, "Bad", {"Hi.", "---", " * Origin: BADNET node"});
+  bad.netTag = '*';
+  PacketMessageSpec good =
+      Msg(1, "Good", {"About BADNET.", "More.", "---", " * Origin: good"});
+  good.netTag = '*';
+  board.WriteMessages(BuildPacket({bad, good}));
+  board.Import();
+  EXPECT_EQ(board.RecordsFrom(0, 2),
+            StoredMessage(Numbered(11, "Good"), StoredText(good.lines)));
+  EXPECT_EQ(board.Pointer(0), PtrRecord("Main Boa", "11", "1", "0", "0"));
+  EXPECT_EQ(board.Text("TCAN.LOG"),
+            TcanEntry("ALL", "JOE USER", "Bad", bad.lines));
+}
+
+TEST(VeltImport, AdminMessagesOfTheHostSysopAreCopiedToTheMainBoard) {
+  ImportBoard board;
+  board.config_ = {"ARCHIVE=EXTERNAL"};
+  board.WriteMessages(
+      BuildPacket({Named(7, "HUB SYSOP", "ALL", "~~ All"),
+                   Named(7, "HUB SYSOP", "JOE", "~~ Joe"),
+                   Named(7, "HUB SYSOP", "SYSOP", "~~ Sysop")}));
+  ProgramResult r = board.Import();
+  std::string text = HostTagged({"Hello there."});
+  Stored all = Numbered(41, "~~ All", "HUB SYSOP");
+  Stored joe = Numbered(42, "~~ Joe", "HUB SYSOP", "JOE");
+  Stored sysop = Numbered(43, "~~ Sysop", "HUB SYSOP", "HUB SYSOP");
+  EXPECT_EQ(board.RecordsFrom(2, 2), StoredMessage(all, text) +
+                                         StoredMessage(joe, text) +
+                                         StoredMessage(sysop, text));
+  // Only the one to ALL is copied: a comment to the sysop, no echo.
+  Stored copy = all;
+  copy.number = 11;
+  copy.status = '~';
+  copy.echo = ' ';
+  EXPECT_EQ(board.RecordsFrom(0, 2), StoredMessage(copy, text));
+  EXPECT_EQ(board.Record(0, 1), testing::BaseHeaderBytes(11, 1, 1));
+  EXPECT_EQ(board.IndexEntry(0, 11), Mbf(2));
+  // The copy is no new message of the conference for export either way.
+  EXPECT_EQ(board.Pointer(0), PtrRecord("Main Boa", "10", "0", "0", "0"));
+  EXPECT_NE(r.out.find("Send to MAIN!"), std::string::npos) << r.out;
+}
+
+TEST(VeltImport, NetAdminNewsIsCopiedToTheNewsConference) {
+  ImportBoard board;
+  board.config_ = {"ARCHIVE=EXTERNAL", "NETADMIN=3", "NETNEWS=4"};
+  board.WriteMessages(BuildPacket({Named(3, "NET ADMIN", "ALL", "Net news"),
+                                   Named(3, "NET ADMIN", "JOE", "Not news"),
+                                   Named(3, "SOMEONE", "ALL", "Not news")}));
+  ProgramResult r = board.Import();
+  std::string text = HostTagged({"Hello there."});
+  Stored news = Numbered(1, "Net news", "NET ADMIN");
+  EXPECT_EQ(board.Message(3, 2), StoredMessage(news, text));
+  Stored copy = news;
+  copy.echo = ' ';
+  EXPECT_EQ(board.RecordsFrom(4, 2), StoredMessage(copy, text));
+  EXPECT_EQ(board.Record(4, 1), testing::BaseHeaderBytes(1, 0, 1));
+  EXPECT_EQ(board.IndexEntry(4, 2), Mbf(2));
+  EXPECT_EQ(board.Record(3, 1), testing::BaseHeaderBytes(3, 0, 3));
+  EXPECT_NE(r.out.find("Send to NETNEWS!"), std::string::npos) << r.out;
+}
+
+TEST(VeltImport, AStopSignalEndsTheImportAfterAWholeMessage) {
+  // SLOW mode, so that every append takes the base's lock. Runs of 100
+  // messages for three conferences, 2400 in all; SIGTERM arrives while a
+  // message chosen at random is on the screen.
+  const std::string kNodes =
+      std::string(53, ' ') + "U  2" + std::string(49, ' ');
+  const int kMessages = 2400;
+  std::vector<PacketMessageSpec> messages;
+  for (int i = 0; i < kMessages; ++i) {
+    char subject[32];
+    std::snprintf(subject, sizeof subject, "Stop test %05d", i);
+    messages.push_back(Msg((i / 100) % 3 == 0   ? 1
+                           : (i / 100) % 3 == 1 ? 7
+                                                : 3,
+                           subject));
+  }
+  std::string packet = BuildPacket(messages);
+  // The board in memory where the system has such a folder: the appends'
+  // commits to disk are what takes the time here, not what is tested.
+  if (access("/dev/shm", W_OK) == 0) setenv("TMPDIR", "/dev/shm", 1);
+  std::mt19937 random(std::random_device{}());
+  for (int round = 0; round < 3; ++round) {
+    ImportBoard board;
+    board.config_ = {"KILLQWK=YES", "NETUSER=NODES.DAT", "NODE=1"};
+    board.dir().Write("NODES.DAT", kNodes);
+    board.WritePacket(packet);
+    int at = 20 + static_cast<int>(random() % 1000);
+    char marker[32];
+    std::snprintf(marker, sizeof marker, "Stop test %05d", at);
+    board.WriteConfig(board.config_);
+    board.WritePointers();
+    ProgramResult r = blackbox::RunProgramSignalled(
+        "velt", {"IMPORT", "MYHUB"}, board.dir().path(),
+        blackbox::WithFastClock(), marker, SIGTERM);
+    std::string name = "stopped at " + std::to_string(at);
+    EXPECT_EQ(r.exitCode, 0) << name;
+    EXPECT_NE(r.out.find("(SLOW)"), std::string::npos) << name;
+    EXPECT_TRUE(board.dir().Exists("MYHUB.QWK")) << name;
+    int stored = 0;
+    for (int conf : {0, 2, 3}) {
+      std::string base = "MSGS/C" + std::to_string(conf);
+      BaseCheck check = testing::CheckBaseFiles(board.dir() / base);
+      EXPECT_TRUE(check.clean()) << name << " " << base << "\n" << check.Text();
+      std::string header = board.Record(conf, 1);
+      EXPECT_EQ(header.substr(16, 6), "      ") << name << " " << base;
+      BaseWalk walk = WalkMessageBase(board.Base(conf));
+      stored += static_cast<int>(walk.messages.size());
+      // Every pointer was at the top, so it follows the messages stored,
+      // the conference stopped in included: it was committed.
+      ASSERT_TRUE(walk.header) << name;
+      EXPECT_EQ(common::Trim(board.Pointer(conf).substr(8, 7)),
+                std::to_string(static_cast<int64_t>(walk.header->HighestMsg)))
+          << name << " " << base;
+    }
+    EXPECT_GT(stored, at) << name;
+    EXPECT_LT(stored, kMessages) << name;
+  }
+}
+
+TEST(VeltImport, ExportAfterImportSendsOnlyTheLocalMessages) {
+  // Echo Talk holds local messages 1 to 40 and two are imported. From
+  // pointer 35 (which stays) the export sends 36 to 40 and passes over the
+  // imported ones by their marker; from 40 (which followed them) nothing.
+  struct Case {
+    const char* pointer;
+    std::vector<std::string> sent;
+  };
+  for (const Case& c :
+       {Case{"35",
+             {"Local 36", "Local 37", "Local 38", "Local 39", "Local 40"}},
+        Case{"40", {}}}) {
+    ImportBoard board;
+    testing::BaseBuilder echo(1, 1000);
+    for (int n = 1; n <= 40; ++n) {
+      testing::BuiltMessage m;
+      m.number = n;
+      m.subject = "Local " + std::to_string(n);
+      echo.Add(m);
+    }
+    echo.Write(board.dir().path() + "/", "MSGS/C2");
+    board.pointers_[2] = c.pointer;
+    board.config_ = {"ARCHIVE=EXTERNAL"};
+    board.WriteMessages(
+        BuildPacket({Msg(7, "Imported A"), Msg(7, "Imported B")}));
+    board.Import();
+    ASSERT_EQ(WalkMessageBase(board.Base(2)).messages.size(), 42u);
+    blackbox::RunProgram("velt", {"EXPORT", "MYHUB"}, board.dir().path(),
+                         blackbox::WithFastClock());
+    std::string msg = board.Text("WORK/MYHUB.MSG");
+    std::vector<std::string> sent;
+    for (const PacketMessage& m : WalkPacket(std::span<const uint8_t>(
+             reinterpret_cast<const uint8_t*>(msg.data()), msg.size())))
+      sent.push_back(common::TrimRight(m.header.Subject));
+    EXPECT_EQ(sent, c.sent) << c.pointer;
+    EXPECT_EQ(board.Pointer(2).substr(8, 7), common::PadLeft("42", 7))
+        << c.pointer;
+  }
+}
+
+}  // namespace
+}  // namespace velt

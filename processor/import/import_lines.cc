@@ -1,0 +1,73 @@
+#include "processor/import/import_lines.h"
+
+#include <algorithm>
+
+#include "common/numbers.h"
+#include "common/template_format.h"
+
+namespace velt {
+
+namespace {
+
+using common::FormatTemplate;
+using common::TemplateValue;
+
+std::string Text(std::string_view s) { return std::string(s); }
+
+}  // namespace
+
+std::string MessageLineName(const MessageLineFields& f) {
+  return FormatTemplate("\\       \\", {Text(f.conferenceName)});
+}
+
+std::string MessageLineRest(const MessageLineFields& f) {
+  return FormatTemplate(
+      "######! \\   \\  \\             \\  \\             \\  "
+      "\\               \\",
+      {static_cast<double>(f.number), std::string(1, f.status), Text(f.date),
+       Text(f.to), Text(f.from), Text(f.subject)});
+}
+
+std::string AllMessageLogMessageLine(const MessageLineFields& f) {
+  return MessageLineName(f) + " " + MessageLineRest(f) + "\r\n";
+}
+
+std::string ConferenceSummaryLine(std::string_view conferenceName,
+                                  int32_t count) {
+  return FormatTemplate("\\      \\ ###### MESSAGES",
+                        {Text(conferenceName), static_cast<double>(count)});
+}
+
+std::string UpdateVerboseText(std::string_view dayName) {
+  return "Update VERBOSE." + Text(dayName);
+}
+
+std::string CallerLogConferenceEntry(std::string_view conferenceName,
+                                     int32_t count) {
+  return FormatTemplate("\\          \\", {Text(conferenceName)}) + ":" +
+         common::NumberText(count) + " messages";
+}
+
+std::string CallerLogMessageEntry(std::string_view conferenceName,
+                                  int32_t number) {
+  return "Message Left: " + Text(conferenceName) + " #" +
+         common::NumberText(number);
+}
+
+std::string UnmappedConferenceLogText(std::string_view hostId, int host) {
+  return Text(hostId) + " needs CONVERT= local#," + common::NumberText(host) +
+         " or Conference NetStatus";
+}
+
+std::string UnmappedConferenceScreenText(int host) {
+  return "Need CONVERT= local#," + common::NumberText(host) +
+         "  or Conference NetStatus not active";
+}
+
+std::string ScreenLineText(std::string_view text) {
+  std::string out(text);
+  std::replace(out.begin(), out.end(), '\n', ' ');
+  return out;
+}
+
+}  // namespace velt

@@ -1,0 +1,200 @@
+// The handling of one message of a local conference, in the order the
+// import's steps run.
+#include "processor/core/colours.h"
+#include "processor/core/core.h"
+#include "processor/core/identity.h"
+#include "processor/core/screen_layout.h"
+#include "processor/core/shared_file.h"
+#include "processor/import/import_lines.h"
+#include "processor/import/packet_import.h"
+#include "processor/pointers/caller_log.h"
+#include "processor/pointers/conference_lookup.h"
+#include "processor/pointers/host_files.h"
+#include "processor/routing/configuration.h"
+#include "processor/routing/routing_copies.h"
+#include "processor/routing/routing_marks.h"
+#include "processor/routing/tcan_log.h"
+#include "processor/routing/text_trash_tests.h"
+#include "processor/session/message_tick.h"
+#include "processor/session/node_status.h"
+#include "processor/session/session.h"
+#include "processor/stores/read_base_range.h"
+#include "processor/text/flag_display.h"
+#include "processor/text/split_text.h"
+#include "processor/text/tag_lines.h"
+
+namespace velt {
+
+namespace {
+
+bool AnsiAllowed(const ConferenceMaps& maps, int conference) {
+  return static_cast<size_t>(conference) < maps.confFlags.size() &&
+         (maps.confFlags[static_cast<size_t>(conference)] & CF_ANSI) != 0;
+}
+
+}  // namespace
+
+PacketImport::After PacketImport::HandleMessage(PacketMessage& m) {
+  Core& core = s_.core;
+  Settings& settings = s_.config.settings;
+  QwkHeader& h = m.header;
+
+  MessageFlags flags =
+      ApplyImportHeaderRules(h.ToField, h.FromField, settings, s_.config.names);
+  if (h.Status == '-') h.Status = ' ';
+  if (flags.changed) RewriteHeader(m);
+
+  // A message the name lists trashed is never numbered.
+  if (!flags.trash) {
+    std::string path = conference_.TrimmedPath();
+    numbers_.Number(settings.speedMode, [&] {
+      return ReadBaseRange(core, path, BaseRangeEnd::kHighest);
+    });
+  }
+
+  MessageLineFields fields{
+      conference_.Name(), numbers_.predicted(), h.Status, h.Date,
+      h.ToField,          h.FromField,          h.Subject};
+  ShowMessageLine(fields);
+  if (flags.madeSysop) ShowRoutingMark(core.console, RoutingMark::kMadeSysop);
+  if (s_.logs.allMessageLog)
+    s_.logs.allMessageLog->Append(AllMessageLogMessageLine(fields));
+  if (settings.verboseCallerLog == 1 && s_.files.callerLog)
+    AppendCallerLogEntry(
+        s_.files, CallerLogMessageEntry(conference_.Name(), fields.number),
+        CallerLogForm::kIndented);
+
+  char tagMark = ' ';
+  SplitAndTag(m, flags, tagMark);
+  int blocks = PackLines(lines_, blocks_);
+  if (settings.netUserFile != "NONE")
+    CheckOtherNodes(s_.node, settings.speedMode);
+
+  if (flags.trash) {
+    ShowRoutingMark(core.console, RoutingMark::kTrashCanned);
+    AppendTcanLog(core,
+                  ImportTcanEntry(h.ToField, h.FromField, h.Subject, lines_));
+  } else {
+    Store(h, tagMark, blocks);
+  }
+  lines_.Clear();
+  for (std::string& b : blocks_) b.clear();
+  WindowNewLine(core);
+  if (!flags.trash && MessageTick(s_) == Tick::kStop) return After::kStop;
+  return After::kGoOn;
+}
+
+void PacketImport::RewriteHeader(const PacketMessage& m) {
+  std::span<uint8_t, kQwkBlockSize> record(
+      bytes_.data() + static_cast<size_t>(m.record - 1) * kQwkBlockSize,
+      kQwkBlockSize);
+  EncodeQwkHeader(m.header, record);
+  messages_.WriteRecord(m.record, record);
+}
+
+void PacketImport::ShowMessageLine(const MessageLineFields& f) {
+  Console& c = s_.core.console;
+  c.Locate(s_.core.screenRows - 1, 2);
+  c.Colors(kLightGrey, kBlue);
+  c.Print(ScreenLineText(MessageLineName(f)));
+  c.Color(kCyan);
+  c.Print(ScreenLineText(MessageLineRest(f)));
+}
+
+void PacketImport::SplitAndTag(const PacketMessage& m, MessageFlags& flags,
+                               char& tagMark) {
+  Console& c = s_.core.console;
+  const Settings& settings = s_.config.settings;
+  const ConferenceMaps& maps = s_.config.maps;
+  tagMark = TagMarkFromByte(static_cast<uint8_t>(m.header.NetTagFlag));
+  ShowTextFlags(
+      c, SplitText(walk_.TextOf(m), AnsiAllowed(maps, currentLocal_), lines_));
+
+  // Our own message come back from the host: the number it was given goes
+  // to the next message (with the pointer, which only stored messages
+  // move).
+  if (IsReturnedDuplicate(flags, lines_,
+                          OwnTagLine(settings, maps, currentLocal_))) {
+    ShowRoutingMark(c, RoutingMark::kDuplicate);
+    if (TrashAfterNumbering(flags)) numbers_.TakeBack();
+  }
+
+  TagOptions options;
+  options.tagLine = HostTagLine(settings, maps, currentLocal_);
+  options.versionBracket = kVtagBracket;
+  options.forceTag = settings.forceTag == 1;
+  options.noTag = settings.noTag == 1;
+  options.fixZkTags = settings.fixZkTags == 1;
+  options.scrambleKey = settings.zkKey;
+  // Only the repaired tag lines are counted for the run: a host tag line
+  // given to an imported message is no origin of ours, and the lifetime
+  // count is MessageTick's.
+  TagCounters counters;
+  counters.zkTagCount = s_.counters.zkTagCount;
+  ShowTextFlags(c, ProcessTagLines(lines_, tagMark, options, counters));
+  s_.counters.zkTagCount = counters.zkTagCount;
+
+  if (HasTrashTag(lines_, settings.tcanTag) && TrashAfterNumbering(flags))
+    numbers_.TakeBack();
+}
+
+void PacketImport::Store(const QwkHeader& h, char tagMark, int blocks) {
+  const Settings& settings = s_.config.settings;
+  if (tagMark == ' ') ++s_.counters.taggedCount;
+  MessageToStore msg = NetworkMessage(
+      conference_.TrimmedPath(), h.FromField, h.ToField, h.Subject,
+      std::span<const std::string>(blocks_.data(), static_cast<size_t>(blocks)),
+      settings.speedMode);
+  msg.date = h.Date;
+  msg.time = h.Time;
+  msg.status = std::string(1, h.Status == '-' ? ' ' : h.Status);
+  msg.originMarker = settings.netTagChar;
+  msg.password = h.Password;
+  numbers_.Stored(s_.baseWriter.Append(msg));
+  CopyToMain(msg, h);
+  CopyToNetNews(msg, h);
+}
+
+void PacketImport::CopyToMain(const MessageToStore& stored,
+                              const QwkHeader& h) {
+  const Settings& settings = s_.config.settings;
+  if (!IsAdminSubject(stored.subject)) return;
+  ErrorTrap& trap = s_.core.trap;
+  trap.activityText = kAdminToMainActivity;
+  if (QualifiesForMainCopy(currentLocal_, stored.subject, h.ToField,
+                           h.FromField, settings)) {
+    ShowRoutingMark(s_.core.console, RoutingMark::kSendToMain);
+    MessageToStore copy = stored;
+    copy.basePath = ReadConference(s_.files, 0).TrimmedPath();
+    copy.status = "~";
+    copy.echoFlag = " ";
+    copy.lockMode = settings.speedMode;
+    s_.baseWriter.Append(copy);
+  }
+  trap.activityText.clear();
+}
+
+void PacketImport::CopyToNetNews(const MessageToStore& stored,
+                                 const QwkHeader& h) {
+  const Settings& settings = s_.config.settings;
+  if (!MakesNetNewsCopies(currentLocal_, settings) ||
+      settings.netNewsConf >= s_.files.confCount)
+    return;
+  conftable::ConferenceEntry news =
+      ReadConference(s_.files, settings.netNewsConf);
+  ErrorTrap& trap = s_.core.trap;
+  trap.activityText = NetNewsImportActivity(news.Name(), settings.netNewsConf);
+  if (QualifiesForNetNewsCopy(stored.subject, h.ToField, h.FromField,
+                              settings)) {
+    ShowRoutingMark(s_.core.console, RoutingMark::kSendToNetNews);
+    MessageToStore copy = stored;
+    copy.basePath = news.TrimmedPath();
+    copy.status = " ";
+    copy.echoFlag = " ";
+    copy.lockMode = settings.speedMode;
+    s_.baseWriter.Append(copy);
+  }
+  trap.activityText.clear();
+}
+
+}  // namespace velt

@@ -1,0 +1,151 @@
+#include "processor/import/packet_import.h"
+
+#include <algorithm>
+
+#include "common/numbers.h"
+#include "processor/core/colours.h"
+#include "processor/core/core.h"
+#include "processor/core/error_log.h"
+#include "processor/core/screen_layout.h"
+#include "processor/import/import_lines.h"
+#include "processor/import/message_window.h"
+#include "processor/pointers/caller_log.h"
+#include "processor/pointers/conference_lookup.h"
+#include "processor/pointers/conference_totals.h"
+#include "processor/pointers/host_files.h"
+#include "processor/pointers/pointer_file.h"
+#include "processor/routing/configuration.h"
+#include "processor/session/node_status.h"
+#include "processor/session/session.h"
+
+namespace velt {
+
+namespace {
+
+constexpr int kUpdateColumn = 40;
+
+int32_t ClampToInt32(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+PacketImport::PacketImport(Session& s, const ImportRequest& request,
+                           int16_t& skiptoConf, SharedFile& messages,
+                           std::span<uint8_t> bytes)
+    : s_(s),
+      request_(request),
+      skiptoConf_(skiptoConf),
+      messages_(messages),
+      bytes_(bytes),
+      walk_(bytes) {}
+
+ImportOutcome PacketImport::Run() {
+  ImportOutcome outcome;
+  while (std::optional<PacketMessage> m = walk_.Next()) {
+    int host = m->HostConference();
+    bool selected = Selected(host);
+    if (selected && host != previousHost_) ChangeConference(host);
+    bool handled = selected && currentLocal_ >= 0;
+    if (handled) ShowStatusPanel(s_);
+    if (m->damaged) {
+      // Nothing of it is stored, and the messages after it cannot be
+      // found: the packet stays for the sysop to look at.
+      ReportDamaged(*m);
+      outcome.keepPacket = true;
+      break;
+    }
+    if (!handled) continue;
+    if (HandleMessage(*m) == After::kStop) {
+      outcome.keepPacket = true;
+      outcome.stopped = true;
+      break;
+    }
+  }
+  if (committedLocal_ >= 0) CloseConference(true);
+  return outcome;
+}
+
+bool PacketImport::Selected(int host) {
+  const ConferenceMaps& maps = s_.config.maps;
+  bool mapped = host >= 0 && host <= maps.maxHost &&
+                static_cast<size_t>(host) < maps.hostMap.size();
+  if (!mapped) return true;
+  int local = maps.hostMap[static_cast<size_t>(host)];
+  if (skiptoConf_ >= 0) {
+    if (local != skiptoConf_) return false;
+    skiptoConf_ = -1;
+  }
+  return request_.onlyConf < 0 || local == request_.onlyConf;
+}
+
+void PacketImport::ChangeConference(int host) {
+  Core& core = s_.core;
+  previousHost_ = host;
+  if (committedLocal_ >= 0) CloseConference(false);
+
+  const ConferenceMaps& maps = s_.config.maps;
+  currentLocal_ = -1;
+  if (host >= 0 && host <= maps.maxHost &&
+      static_cast<size_t>(host) < maps.hostMap.size())
+    currentLocal_ = maps.hostMap[static_cast<size_t>(host)];
+  if (currentLocal_ >= s_.files.confCount || currentLocal_ < 0)
+    currentLocal_ = -1;
+
+  if (currentLocal_ < 0) {
+    AppendErrorLog(core, UnmappedConferenceLogText(s_.hostId, host));
+    ShowWindowLine(core, kLightRed, UnmappedConferenceScreenText(host));
+  } else {
+    conference_ = ReadConference(s_.files, currentLocal_);
+    numbers_.Begin(
+        ClampToInt32(ReadPointerRecord(s_.files, currentLocal_).LastMessage));
+    NodeStatus(s_.node, ProgramTitle(), "U",
+               "Import " + s_.hostId + " " + conference_.Name());
+    s_.panel.loopConf = currentLocal_;
+    s_.panel.hostConfShown = host;
+    s_.panel.confName = conference_.Name();
+    s_.panel.statusText = kThinkingText;
+    ShowStatusPanel(s_);
+    s_.counters.confMsgCount = 0;
+  }
+  committedLocal_ = currentLocal_;
+  s_.counters.confImported = 0;
+  s_.counters.confExported = 0;
+  s_.counters.confOriginated = 0;
+}
+
+void PacketImport::CloseConference(bool finishing) {
+  Core& core = s_.core;
+  Console& c = core.console;
+  const std::string& name = conference_.Name();
+  int32_t count = s_.counters.confMsgCount;
+  c.Locate(core.screenRows - 1, 2);
+  c.Colors(kBrightWhite, kBlue);
+  c.Print(ConferenceSummaryLine(name, count));
+  // The logs hear of a conference left with nothing stored only at the
+  // end of the packet.
+  if (finishing || count > 0) {
+    c.ShowAt(kUpdateColumn, kBrightWhite,
+             UpdateVerboseText(s_.logs.settings.dayName));
+    LogConference(s_, committedLocal_, name, count, 0);
+    c.ShowAt(kUpdateColumn, kBrightWhite, kUpdateCallerLogText);
+    if (s_.files.callerLog)
+      AppendCallerLogEntry(s_.files, CallerLogConferenceEntry(name, count),
+                           CallerLogForm::kIndented);
+  }
+  CommitConferenceTotals(s_.files, committedLocal_, numbers_.pointer(),
+                         s_.counters.confImported, s_.counters.confExported,
+                         s_.counters.confOriginated);
+  c.ShowAt(kUpdateColumn, kLightGrey, std::string(18, ' '));
+  WindowNewLine(core);
+  committedLocal_ = -2;
+}
+
+void PacketImport::ReportDamaged(const PacketMessage& m) {
+  std::string text = "Damaged MESSAGES.DAT in " + request_.packetName +
+                     " at record" + common::NumberText(m.record);
+  AppendErrorLog(s_.core, text);
+  ShowWindowLine(s_.core, kLightRed, text);
+}
+
+}  // namespace velt

@@ -1,0 +1,83 @@
+// One packet's import, once its MESSAGES.DAT has been read and found to be
+// of a known kind: the walk over its messages with the state it keeps from
+// message to message (the walk's record, the conference the messages are
+// for, the conference whose totals are still to be committed, the number
+// the next stored message gets and the conference's pointer).
+//
+// Every message is selected (SKIPTO, ONLY), its host conference mapped to
+// a local one (a change of conference commits the one before), and a
+// message of a local conference is handled: the header rules, the
+// numbering, its line on the screen and in the logs, the text steps, the
+// trash tests, then the trash can or the store with the routing copies,
+// and MessageTick. Nothing polls the keyboard between the start of an
+// append and its end: ESC (and a stop signal, which reads as ESC) is seen
+// only by MessageTick, after a message has been stored whole.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "conftable/conference_entry.h"
+#include "processor/import/conference_numbers.h"
+#include "processor/import/import_lines.h"
+#include "processor/import/import_packet.h"
+#include "processor/import/packet_walk.h"
+#include "processor/routing/header_rules.h"
+#include "processor/stores/message_base_writer.h"
+#include "processor/text/message_lines.h"
+#include "processor/text/pack_lines.h"
+
+namespace velt {
+
+class SharedFile;
+
+// The text blocks a message is packed into.
+inline constexpr size_t kImportBlocks = 150;
+
+class PacketImport {
+ public:
+  // `bytes` is MESSAGES.DAT as read; changed headers are written into it
+  // and into `messages`.
+  PacketImport(Session& s, const ImportRequest& request, int16_t& skiptoConf,
+               SharedFile& messages, std::span<uint8_t> bytes);
+
+  // Walks the packet to its end (or to ESC, or to a damaged message) and
+  // commits the last conference.
+  ImportOutcome Run();
+
+ private:
+  enum class After { kGoOn, kStop };
+
+  bool Selected(int host);
+  void ChangeConference(int host);
+  void CloseConference(bool finishing);
+  void ReportDamaged(const PacketMessage& m);
+
+  After HandleMessage(PacketMessage& m);
+  void RewriteHeader(const PacketMessage& m);
+  void ShowMessageLine(const MessageLineFields& f);
+  void SplitAndTag(const PacketMessage& m, MessageFlags& flags, char& tagMark);
+  void Store(const QwkHeader& h, char tagMark, int blocks);
+  void CopyToMain(const MessageToStore& stored, const QwkHeader& h);
+  void CopyToNetNews(const MessageToStore& stored, const QwkHeader& h);
+
+  Session& s_;
+  const ImportRequest& request_;
+  int16_t& skiptoConf_;
+  SharedFile& messages_;
+  std::span<uint8_t> bytes_;
+  PacketWalk walk_;
+
+  int previousHost_ = -2;
+  int currentLocal_ = -1;
+  int committedLocal_ = -2;
+  conftable::ConferenceEntry conference_;  // the current local conference
+  ConferenceNumbers numbers_;
+
+  MessageLines lines_;
+  std::array<std::string, kImportBlocks> blocks_{};
+};
+
+}  // namespace velt

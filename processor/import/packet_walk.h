@@ -1,0 +1,84 @@
+// MESSAGES.DAT of a mail packet as the import walks it, over its bytes:
+// 128-byte records numbered from 1, record 1 the packet header, then from
+// record 2 each message as its header record and its text records, the
+// next header found by adding the header's block count.
+//
+// Where the messages end. A packet may carry spare records after its last
+// message (blank, or left over from its producer), and those must not be
+// read as a damaged header. The end is found by following the chain of
+// block counts from record 2: the last record that belongs to a message is
+// the last one of the last header on the chain that looks like a message
+// header (a date with "-" as its 3rd character and a time with ":" as its
+// 3rd). So a final message of one record, and a last message of any
+// length, are found; the chain ends at a record whose count cannot go on
+// (below 1, or past the end of the file), and when that record looks like
+// a header the walk is led up to it, so that the import meets it as the
+// damaged message it is.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "processor/stores/qwk_block.h"
+#include "processor/stores/qwk_header.h"
+
+namespace velt {
+
+inline constexpr int64_t kFirstMessageRecord = 2;
+
+// Whole records in a file of `length` bytes; bytes after the last whole
+// record cannot belong to a message.
+int64_t PacketRecords(uint64_t length);
+
+// True when the record's date (offset 8) has "-" as its 3rd character and
+// its time (offset 16) has ":" as its 3rd.
+bool LooksLikeMessageHeader(std::span<const uint8_t, kQwkBlockSize> record);
+
+// The last record that belongs to a message (see above); below
+// kFirstMessageRecord when the packet holds none.
+int64_t FindEndRecord(std::span<const uint8_t> bytes);
+
+struct PacketMessage {
+  int64_t record = 0;  // its header record
+  QwkHeader header;
+  int64_t blocks = 0;  // the block count, rounded (header included)
+  // Its block count is below 1 or runs past the end of the file: the walk
+  // ends here and nothing of it may be stored.
+  bool damaged = false;
+
+  int HostConference() const { return header.ConferenceNumber(); }
+};
+
+// The walk from record 2 up to the end record, one message at a time.
+class PacketWalk {
+ public:
+  // `bytes` must outlive the walk.
+  explicit PacketWalk(std::span<const uint8_t> bytes);
+
+  // The next message, none after the last one or after a damaged one.
+  std::optional<PacketMessage> Next();
+
+  // The record the next message starts at (its header).
+  int64_t currentRecord() const { return current_; }
+  int64_t endRecord() const { return end_; }
+
+  // The text records of a message that is not damaged: records
+  // record + 1 ... record + blocks - 1, as they stand.
+  std::string_view TextOf(const PacketMessage& m) const;
+
+ private:
+  std::span<const uint8_t> bytes_;
+  int64_t records_;
+  int64_t end_;
+  int64_t current_ = kFirstMessageRecord;
+  bool stopped_ = false;
+};
+
+// Every message the walk meets, the damaged one that ends it included
+// (the tests and the damaged-input checks walk a packet whole).
+std::vector<PacketMessage> WalkPacket(std::span<const uint8_t> bytes);
+
+}  // namespace velt
