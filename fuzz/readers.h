@@ -94,6 +94,18 @@ void CheckedBase(Bytes bytes);
 // short.
 void QwkMessageFile(Bytes bytes);
 
+// A mail packet's MESSAGES.DAT walked as the import walks it: the
+// messages follow each other from record 2 without gaps up to the end
+// record, each inside the file with its text records, only the last one
+// damaged, and the walk ends.
+void PacketFile(Bytes bytes);
+
+// An export of conference 0 of the board (see memory_board.h) from a
+// message base and index given as CheckedBase takes them, every pointer
+// at 0: the run ends, with a line in ERROR.LOG when it ends early, and
+// only the pointers of the exchanged conferences may move.
+Outcome ExportedBase(Bytes bytes);
+
 // MSGCOUNT.BIN as read by the run; the count the bytes hold.
 int32_t LifetimeCounter(Bytes bytes);
 

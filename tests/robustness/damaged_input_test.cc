@@ -124,6 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
         Reader{"message_base", [](Bytes b) { fuzz::MessageBase(b); }},
         Reader{"base_check", fuzz::CheckedBase},
         Reader{"qwk_walk", fuzz::QwkMessageFile},
+        Reader{"packet_walk", fuzz::PacketFile},
+        Reader{"export_scan", [](Bytes b) { fuzz::ExportedBase(b); }},
         Reader{"lifetime_counter", [](Bytes b) { fuzz::LifetimeCounter(b); }},
         Reader{"node_status", [](Bytes b) { fuzz::NodeStatusFile(b); }},
         Reader{"dos_name", fuzz::DosName},
@@ -181,3 +183,8 @@ TEST(DamagedInputResults, ShortLifetimeCounterReadsItsMissingBytesAsZero) {
 }
 
 }  // namespace
+
+TEST(DamagedInputResults, ExportOfAWholeBaseEndsNormally) {
+  for (const Fixture& f : Fixtures("export_scan"))
+    EXPECT_EQ(fuzz::ExportedBase(AsBytes(f.bytes)).exitCode, 0) << f.name;
+}
