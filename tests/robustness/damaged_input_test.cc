@@ -126,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         Reader{"qwk_walk", fuzz::QwkMessageFile},
         Reader{"packet_walk", fuzz::PacketFile},
         Reader{"export_scan", [](Bytes b) { fuzz::ExportedBase(b); }},
+        Reader{"packet_import", [](Bytes b) { fuzz::ImportedPacket(b); }},
         Reader{"lifetime_counter", [](Bytes b) { fuzz::LifetimeCounter(b); }},
         Reader{"node_status", [](Bytes b) { fuzz::NodeStatusFile(b); }},
         Reader{"dos_name", fuzz::DosName},
