@@ -4,6 +4,7 @@
 #include <string>
 
 #include "converters/testing/fake_host.h"
+#include "fuzz/exchange_board.h"
 #include "fuzz/memory_board.h"
 #include "fuzz/readers.h"
 #include "processor/import/packet_walk.h"
@@ -20,6 +21,14 @@ void Require(bool rule, const std::string& what) {
 }
 
 }  // namespace
+
+void WriteExportBoard(platform::FakeFileSystem& files, const std::string& base,
+                      const std::string& index) {
+  WriteBoard(files);
+  files.Put(BoardBase(0), base);
+  files.Put(BoardBase(0) + ".ndx", index);
+  files.Put(".\\MYHUB.PTR", StartPointers());
+}
 
 void PacketFile(Bytes bytes) {
   const int64_t records = velt::PacketRecords(bytes.size());
@@ -64,19 +73,11 @@ Outcome ExportedBase(Bytes bytes) {
   Bytes base = rest.subspan(indexLength);
 
   converters::testing::FakeHost fake;
-  WriteBoard(fake.files);
-  fake.files.Put(
-      BoardBase(0),
-      std::string(reinterpret_cast<const char*>(base.data()), base.size()));
-  fake.files.Put(BoardBase(0) + ".ndx", index);
-  std::string ptr;
-  for (int n = 0; n < kBoardConferences; ++n) {
-    velt::PointerRecord r = velt::NewPointerRecord("CONF");
-    r.LastMessage = 0;
-    velt::PointerRecordBytes rec = velt::EncodePointerRecord(r);
-    ptr.append(rec.begin(), rec.end());
-  }
-  fake.files.Put(".\\MYHUB.PTR", ptr);
+  WriteExportBoard(
+      fake.files,
+      std::string(reinterpret_cast<const char*>(base.data()), base.size()),
+      index);
+  const std::string ptr = StartPointers();
   Outcome o;
   o.exitCode = velt::RunVelt(fake.host, "EXPORT MYHUB");
   o.runEnded = o.exitCode != 0;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "converters/testing/fake_host.h"
+#include "fuzz/exchange_board.h"
 #include "fuzz/memory_board.h"
 #include "fuzz/readers.h"
 #include "processor/core/run_end.h"
@@ -50,15 +51,7 @@ void SetUpForImport(velt::Run& run) {
 
 }  // namespace
 
-Outcome ImportedPacket(Bytes bytes) {
-  converters::testing::FakeHost fake;
-  WriteBoard(fake.files);
-  // The bases the import writes to start empty, so that the checker
-  // judges only what the import wrote.
-  velt::BaseRecordBytes empty{};
-  velt::EncodeMessageBaseHeader(velt::MessageBaseHeader{}, empty);
-  for (int n : {0, 2})
-    fake.files.Put(BoardBase(n), std::string(empty.begin(), empty.end()));
+std::string StartPointers() {
   std::string ptr;
   for (int n = 0; n < kBoardConferences; ++n) {
     velt::PointerRecord r = velt::NewPointerRecord("CONF");
@@ -66,32 +59,52 @@ Outcome ImportedPacket(Bytes bytes) {
     velt::PointerRecordBytes rec = velt::EncodePointerRecord(r);
     ptr.append(rec.begin(), rec.end());
   }
-  fake.files.Put(".\\MYHUB.PTR", ptr);
+  return ptr;
+}
+
+void WriteImportBoard(platform::FakeFileSystem& files,
+                      const std::string& packet) {
+  WriteBoard(files);
+  // The bases the import writes to start empty, so that the checker
+  // judges only what the import wrote.
+  velt::BaseRecordBytes empty{};
+  velt::EncodeMessageBaseHeader(velt::MessageBaseHeader{}, empty);
+  for (int n : {0, 2})
+    files.Put(BoardBase(n), std::string(empty.begin(), empty.end()));
+  files.Put(".\\MYHUB.PTR", StartPointers());
+  files.Put("WORK\\MESSAGES.DAT", packet);
+  files.Put("WORK\\NETFLAGS.DAT", std::string(8, '\0'));
+}
+
+bool RunImport(platform::Host& host, velt::ImportOutcome& outcome) {
+  velt::Run run(host);
+  SetUpForImport(run);
+  velt::ImportRequest request;
+  request.messagesFile = "WORK\\MESSAGES.DAT";
+  request.controlFile = "WORK\\CONTROL.DAT";
+  request.netFlagsFile = "WORK\\NETFLAGS.DAT";
+  request.packetName = "C:\\QWK\\MYHUB.QWK";
+  bool ended = false;
+  try {
+    velt::OpenHostState(run.core, run.hostFiles, run.config.settings,
+                        run.config.maps, run.Request());
+    int16_t skipto = -1;
+    outcome = velt::ImportPacket(run.session, request, skipto);
+  } catch (const velt::RunEnd&) {
+    ended = true;
+  }
+  run.baseWriter.Close();
+  return ended;
+}
+
+Outcome ImportedPacket(Bytes bytes) {
+  converters::testing::FakeHost fake;
   const std::string packet(reinterpret_cast<const char*>(bytes.data()),
                            bytes.size());
-  fake.files.Put("WORK\\MESSAGES.DAT", packet);
-  fake.files.Put("WORK\\NETFLAGS.DAT", std::string(8, '\0'));
-
+  WriteImportBoard(fake.files, packet);
   Outcome o;
   velt::ImportOutcome result;
-  {
-    velt::Run run(fake.host);
-    SetUpForImport(run);
-    velt::ImportRequest request;
-    request.messagesFile = "WORK\\MESSAGES.DAT";
-    request.controlFile = "WORK\\CONTROL.DAT";
-    request.netFlagsFile = "WORK\\NETFLAGS.DAT";
-    request.packetName = "C:\\QWK\\MYHUB.QWK";
-    try {
-      velt::OpenHostState(run.core, run.hostFiles, run.config.settings,
-                          run.config.maps, run.Request());
-      int16_t skipto = -1;
-      result = velt::ImportPacket(run.session, request, skipto);
-    } catch (const velt::RunEnd&) {
-      o.runEnded = true;
-    }
-    run.baseWriter.Close();
-  }
+  o.runEnded = RunImport(fake.host, result);
   if (o.runEnded)
     Require(ErrorLogLines(fake.files) > 0,
             "the import ended the run without a line in ERROR.LOG");
