@@ -107,6 +107,18 @@ std::string RandomMarker(std::mt19937& random) {
   return Subject(static_cast<int>(random() % kMessages));
 }
 
+// The run with `signal` sent as `marker` shows, and what it leaves.
+void RunSignalled(Board& b, const std::string& command,
+                  const std::string& marker, int signal) {
+  ProgramResult r = b.Run(command, marker, signal);
+  std::string what = command + " signal " + std::to_string(signal) + " at \"" +
+                     marker + "\": ";
+  EXPECT_EQ(r.exitCode, 0) << what << r.out << r.err;
+  // The moment came: the signal was sent.
+  EXPECT_NE(r.out.find(marker), std::string::npos) << what << r.out;
+  b.ExpectLeftWhole(what);
+}
+
 TEST(Signals, RandomMomentsOfImports) {
   if (access("/dev/shm", W_OK) == 0) setenv("TMPDIR", "/dev/shm", 1);
   std::vector<velt::testing::PacketMessageSpec> ms(kMessages);
@@ -121,14 +133,7 @@ TEST(Signals, RandomMomentsOfImports) {
       Board b(round % 2 == 0);
       b.WritePointers("10", "40");
       b.dir.Write("WORK/MESSAGES.DAT", packet);
-      std::string marker = RandomMarker(random);
-      ProgramResult r = b.Run("IMPORT", marker, signal);
-      std::string what =
-          "signal " + std::to_string(signal) + " at \"" + marker + "\": ";
-      EXPECT_EQ(r.exitCode, 0) << what << r.out << r.err;
-      // The moment came: the signal was sent.
-      EXPECT_NE(r.out.find(marker), std::string::npos) << what << r.out;
-      b.ExpectLeftWhole(what);
+      RunSignalled(b, "IMPORT", RandomMarker(random), signal);
     }
 }
 
@@ -147,14 +152,7 @@ TEST(Signals, RandomMomentsOfExports) {
       Board b(round % 2 == 0);
       main.Write(b.dir.path() + "/", "MSGS/C0");
       b.WritePointers("0", "40");
-      std::string marker = RandomMarker(random);
-      ProgramResult r = b.Run("EXPORT", marker, signal);
-      std::string what =
-          "signal " + std::to_string(signal) + " at \"" + marker + "\": ";
-      EXPECT_EQ(r.exitCode, 0) << what << r.out << r.err;
-      // The moment came: the signal was sent.
-      EXPECT_NE(r.out.find(marker), std::string::npos) << what << r.out;
-      b.ExpectLeftWhole(what);
+      RunSignalled(b, "EXPORT", RandomMarker(random), signal);
     }
 }
 
