@@ -94,6 +94,27 @@ void CheckedBase(Bytes bytes);
 // short.
 void QwkMessageFile(Bytes bytes);
 
+// A mail packet's MESSAGES.DAT walked as the import walks it: the
+// messages follow each other from record 2 without gaps up to the end
+// record, each inside the file with its text records, only the last one
+// damaged, and the walk ends.
+void PacketFile(Bytes bytes);
+
+// An export of conference 0 of the board (see memory_board.h) from a
+// message base and index given as CheckedBase takes them, every pointer
+// at 0: the run ends, with a line in ERROR.LOG when it ends early, and
+// only the pointers of the exchanged conferences may move.
+Outcome ExportedBase(Bytes bytes);
+
+// A mail packet's MESSAGES.DAT imported by ImportPacket into the board,
+// host conference 1 going to conference 0 and 3 to 2, their bases empty
+// and every pointer at 0: the import returns, or ends the run with a
+// line in ERROR.LOG; every base stays whole, holding no more messages than
+// the packet's whole ones (`records` counts those stored); a packet kept
+// for a damaged message has its line in ERROR.LOG (`exitCode` is 1 when
+// the packet is kept, -1 otherwise).
+Outcome ImportedPacket(Bytes bytes);
+
 // MSGCOUNT.BIN as read by the run; the count the bytes hold.
 int32_t LifetimeCounter(Bytes bytes);
 
