@@ -71,18 +71,22 @@ Outcome PointerFile(Bytes bytes);
 // rest are the base's own bytes. Every record is decoded as a base header,
 // a message header and index entries, each encoded again unchanged; then
 // the range is read and one message appended without and one with the
-// lock protocol. An append refused leaves the index and the messages
-// untouched (and the header's numbers; only the lock protocol writes the
-// lock field); one accepted is numbered from 1 up, goes to the end of the
-// base, and its number is the header's new highest and what the index
-// entry points at; the index never grows.
+// lock protocol. The first append repairs the base first (see
+// base_repair.h); measured against the base so repaired, an append refused
+// leaves the index and the messages untouched (and the header's numbers;
+// only the lock protocol writes the lock field); one accepted is numbered
+// from 1 up, goes to the end of the base, and its number is the header's
+// new highest and what the index entry points at; the index never grows.
 Outcome MessageBase(Bytes bytes);
 
 // A message base and its index for the base checker: byte 0 gives the
 // number n of index entries, the next 4n bytes are the index, the rest the
 // base. The walk covers the base message after message without gaps or
 // overlaps, every finding has a text, and a base found whole stays whole
-// when our writer appends a message to it.
+// when our writer appends a message to it. The repair of an unfinished
+// append's traces cuts only the ends of the files, never a killed message
+// nor a whole one the highest number counts, finds nothing to do in a base
+// found whole, and nothing more to do once carried out.
 void CheckedBase(Bytes bytes);
 
 // A QWK message file walked from block 2 on: the messages follow each

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "processor/core/error_trap.h"
+#include "processor/stores/base_repair.h"
 
 namespace velt {
 
@@ -86,6 +87,7 @@ class MessageBaseWriter {
   std::unique_ptr<SharedFile> base_;
   std::unique_ptr<SharedFile> index_;
   std::string path_;
+  BaseRepairs repairs_;
   ExitDuty closeOnFatalExit_;
 };
 
