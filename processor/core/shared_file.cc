@@ -82,7 +82,7 @@ uint64_t SharedFile::Length() {
 }
 
 void SharedFile::Truncate(uint64_t length) {
-  Trapped(core_, [&] { return file_->Truncate(length); });
+  Trapped(core_, name_, [&] { return file_->Truncate(length); });
 }
 
 void SharedFile::Flush() {

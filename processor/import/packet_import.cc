@@ -40,9 +40,22 @@ PacketImport::PacketImport(Session& s, const ImportRequest& request,
       bytes_(bytes),
       walk_(bytes) {}
 
+void PacketImport::Journal(JournalWriter* writer, const ImportJournal& resumed,
+                           bool resuming) {
+  journalWriter_ = writer;
+  journal_ = resumed;
+  if (resuming) {
+    skipUntil_ = resumed.done;
+    resumeConference_ = resumed.conference;
+  }
+}
+
 ImportOutcome PacketImport::Run() {
   ImportOutcome outcome;
+  int64_t ordinal = 0;
   while (std::optional<PacketMessage> m = walk_.Next()) {
+    // Handled by the run this one resumes.
+    if (++ordinal <= skipUntil_ && !m->damaged) continue;
     int host = m->HostConference();
     bool selected = Selected(host);
     if (selected && host != previousHost_) ChangeConference(host);
@@ -56,14 +69,41 @@ ImportOutcome PacketImport::Run() {
       break;
     }
     if (!handled) continue;
-    if (HandleMessage(*m) == After::kStop) {
+    After after = HandleMessage(*m);
+    WriteJournal(ordinal);
+    if (after == After::kStop) {
       outcome.keepPacket = true;
       outcome.stopped = true;
       break;
     }
   }
   if (committedLocal_ >= 0) CloseConference(true);
+  EndJournal(outcome);
   return outcome;
+}
+
+void PacketImport::WriteJournal(int64_t done) {
+  if (!journalWriter_) return;
+  journal_.done = done;
+  journal_.conference = currentLocal_;
+  journal_.pointer = numbers_.pointer();
+  journal_.lifetimeNow = s_.files.lifetime.count;
+  journalWriter_->Write(journal_);
+}
+
+void PacketImport::EndJournal(const ImportOutcome& outcome) {
+  if (!journalWriter_ || outcome.keepPacket) return;
+  // A MESSAGES.DAT without its packet: the packet, still in place, must
+  // not be imported again, so the journal stays, marked complete, until
+  // that packet's import ends.
+  if (request_.packetName.empty()) {
+    journal_.complete = true;
+    journal_.done = journal_.total;
+    journal_.conference = -1;
+    journalWriter_->Write(journal_);
+  } else {
+    journalWriter_->Remove();
+  }
 }
 
 bool PacketImport::Selected(int host) {
@@ -97,8 +137,12 @@ void PacketImport::ChangeConference(int host) {
     ShowWindowLine(core, kLightRed, UnmappedConferenceScreenText(host));
   } else {
     conference_ = ReadConference(s_.files, currentLocal_);
-    numbers_.Begin(
-        ClampToInt32(ReadPointerRecord(s_.files, currentLocal_).LastMessage));
+    int32_t pointer =
+        ClampToInt32(ReadPointerRecord(s_.files, currentLocal_).LastMessage);
+    // The conference a killed run was in: its pointer was never committed.
+    if (currentLocal_ == resumeConference_)
+      pointer = std::max(pointer, journal_.pointer);
+    numbers_.Begin(pointer);
     NodeStatus(s_.node, ProgramTitle(), "U",
                "Import " + s_.hostId + " " + conference_.Name());
     s_.panel.loopConf = currentLocal_;
@@ -108,6 +152,7 @@ void PacketImport::ChangeConference(int host) {
     ShowStatusPanel(s_);
     s_.counters.confMsgCount = 0;
   }
+  resumeConference_ = -1;
   committedLocal_ = currentLocal_;
   s_.counters.confImported = 0;
   s_.counters.confExported = 0;
