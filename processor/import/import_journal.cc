@@ -95,6 +95,7 @@ std::string EncodeJournalSlot(const ImportJournal& j, uint64_t sequence) {
   add(std::to_string(j.lifetimeBase));
   add(std::to_string(j.lifetimeNow));
   add(j.complete ? "1" : "0");
+  add(j.pointerAtTop ? "1" : "0");
   add(std::to_string(Fnv(kFnvOffset, line)));
   line += "\r\n";
   if (line.size() > kJournalSlot)
@@ -115,10 +116,11 @@ std::optional<ImportJournal> DecodeJournalSlot(std::string_view slot,
       check != Fnv(kFnvOffset, line.substr(0, lastTab)))
     return std::nullopt;
   std::vector<std::string_view> f = Fields(line);
-  if (f.size() != 13 || f[0] != kMagic) return std::nullopt;
+  if (f.size() != 14 || f[0] != kMagic) return std::nullopt;
   ImportJournal j;
   j.packetName = std::string(f[2]);
   j.complete = f[11] == "1";
+  j.pointerAtTop = f[12] == "1";
   if (!Number(f[1], *sequence) || !Number(f[3], j.messagesSize) ||
       !Number(f[4], j.messagesHash) || !Number(f[5], j.done) ||
       !Number(f[6], j.total) || !Number(f[7], j.conference) ||

@@ -40,6 +40,9 @@ struct ImportJournal {
   // which only the end of the conference commits to the pointer file.
   int32_t conference = -1;
   int32_t pointer = 0;
+  // The pointer had followed every message stored: a message stored again
+  // after a crash moves it on too.
+  bool pointerAtTop = false;
   // The lifetime counter as its file held it when the packet began, and
   // after the last message stored.
   int32_t lifetimeBase = 0;

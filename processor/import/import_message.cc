@@ -77,6 +77,9 @@ PacketImport::After PacketImport::HandleMessage(PacketMessage& m) {
   } else {
     Store(h, tagMark, blocks);
   }
+  // At once: what a crash between the append and this write can store
+  // twice is this one message.
+  WriteJournal(!flags.trash);
   lines_.Clear();
   for (std::string& b : blocks_) b.clear();
   WindowNewLine(core);

@@ -96,15 +96,20 @@ ImportOutcome ImportPacket(Session& s, const ImportRequest& request,
     journal.conference = found->conference;
     journal.pointer = found->pointer;
     journal.complete = found->complete;
+    journal.pointerAtTop = found->pointerAtTop;
+    // A MESSAGES.DAT a killed run left behind is named by its packet.
+    if (journal.packetName.empty()) journal.packetName = found->packetName;
     std::string text = ResumingText(
-        request.packetName.empty() ? "MESSAGES.DAT" : request.packetName,
+        journal.packetName.empty() ? "MESSAGES.DAT" : journal.packetName,
         journal.done, journal.total);
     ShowWindowLine(core, kYellow, text);
     AppendErrorLog(core, text);
   }
   PacketImport import(s, request, skiptoConf, *file, bytes);
   import.Journal(&writer, journal, resuming);
-  return import.Run();
+  ImportOutcome outcome = import.Run();
+  outcome.resumed = resuming;
+  return outcome;
 }
 
 }  // namespace velt

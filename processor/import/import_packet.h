@@ -59,6 +59,8 @@ struct ImportOutcome {
   bool keepPacket = false;
   // ESC was pressed (MessageTick returned Tick::kStop).
   bool stopped = false;
+  // The import went on from where a killed run's journal left it.
+  bool resumed = false;
 };
 
 // `skiptoConf` is the run's SKIPTO conference (-1 none), cleared here once

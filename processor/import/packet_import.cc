@@ -17,6 +17,7 @@
 #include "processor/routing/configuration.h"
 #include "processor/session/node_status.h"
 #include "processor/session/session.h"
+#include "processor/stores/read_base_range.h"
 
 namespace velt {
 
@@ -46,16 +47,32 @@ void PacketImport::Journal(JournalWriter* writer, const ImportJournal& resumed,
   journal_ = resumed;
   if (resuming) {
     skipUntil_ = resumed.done;
-    resumeConference_ = resumed.conference;
+    RestorePointer();
   }
+}
+
+void PacketImport::RestorePointer() {
+  int conf = journal_.conference;
+  if (conf < 0 || conf >= s_.files.confCount) return;
+  int32_t committed =
+      ClampToInt32(ReadPointerRecord(s_.files, conf).LastMessage);
+  int32_t pointer = std::max(committed, journal_.pointer);
+  // A message stored after the journal's last write (the one a crash
+  // between the two is stored again) moves it on when it was at the top.
+  if (journal_.pointerAtTop)
+    pointer = std::max(
+        pointer,
+        ReadBaseRange(s_.core, ReadConference(s_.files, conf).TrimmedPath(),
+                      BaseRangeEnd::kHighest));
+  if (pointer > committed)
+    CommitConferenceTotals(s_.files, conf, pointer, 0, 0, 0);
 }
 
 ImportOutcome PacketImport::Run() {
   ImportOutcome outcome;
-  int64_t ordinal = 0;
   while (std::optional<PacketMessage> m = walk_.Next()) {
     // Handled by the run this one resumes.
-    if (++ordinal <= skipUntil_ && !m->damaged) continue;
+    if (++ordinal_ <= skipUntil_ && !m->damaged) continue;
     int host = m->HostConference();
     bool selected = Selected(host);
     if (selected && host != previousHost_) ChangeConference(host);
@@ -69,9 +86,7 @@ ImportOutcome PacketImport::Run() {
       break;
     }
     if (!handled) continue;
-    After after = HandleMessage(*m);
-    WriteJournal(ordinal);
-    if (after == After::kStop) {
+    if (HandleMessage(*m) == After::kStop) {
       outcome.keepPacket = true;
       outcome.stopped = true;
       break;
@@ -82,12 +97,15 @@ ImportOutcome PacketImport::Run() {
   return outcome;
 }
 
-void PacketImport::WriteJournal(int64_t done) {
+void PacketImport::WriteJournal(bool stored) {
   if (!journalWriter_) return;
-  journal_.done = done;
+  journal_.done = ordinal_;
   journal_.conference = currentLocal_;
   journal_.pointer = numbers_.pointer();
-  journal_.lifetimeNow = s_.files.lifetime.count;
+  journal_.pointerAtTop = numbers_.pointer() == numbers_.predicted();
+  // Written before MessageTick counts the message, which it does at once.
+  int32_t count = s_.files.lifetime.count;
+  journal_.lifetimeNow = stored && count < INT32_MAX ? count + 1 : count;
   journalWriter_->Write(journal_);
 }
 
@@ -139,9 +157,6 @@ void PacketImport::ChangeConference(int host) {
     conference_ = ReadConference(s_.files, currentLocal_);
     int32_t pointer =
         ClampToInt32(ReadPointerRecord(s_.files, currentLocal_).LastMessage);
-    // The conference a killed run was in: its pointer was never committed.
-    if (currentLocal_ == resumeConference_)
-      pointer = std::max(pointer, journal_.pointer);
     numbers_.Begin(pointer);
     NodeStatus(s_.node, ProgramTitle(), "U",
                "Import " + s_.hostId + " " + conference_.Name());
@@ -152,7 +167,6 @@ void PacketImport::ChangeConference(int host) {
     ShowStatusPanel(s_);
     s_.counters.confMsgCount = 0;
   }
-  resumeConference_ = -1;
   committedLocal_ = currentLocal_;
   s_.counters.confImported = 0;
   s_.counters.confExported = 0;

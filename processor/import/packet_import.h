@@ -61,7 +61,9 @@ class PacketImport {
   void ChangeConference(int host);
   void CloseConference(bool finishing);
   void ReportDamaged(const PacketMessage& m);
-  void WriteJournal(int64_t done);
+  // The conference a killed run was in: its pointer was never committed.
+  void RestorePointer();
+  void WriteJournal(bool stored);
   void EndJournal(const ImportOutcome& outcome);
 
   After HandleMessage(PacketMessage& m);
@@ -88,7 +90,7 @@ class PacketImport {
   JournalWriter* journalWriter_ = nullptr;
   ImportJournal journal_;
   int64_t skipUntil_ = 0;
-  int resumeConference_ = -1;
+  int64_t ordinal_ = 0;  // of the message being handled, from 1
 
   MessageLines lines_;
   std::array<std::string, kImportBlocks> blocks_{};
