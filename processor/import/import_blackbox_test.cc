@@ -573,6 +573,46 @@ TEST(VeltImport, TcantagTrashesOnlyBelowTheTearLine) {
             TcanEntry("ALL", "JOE USER", "Bad", bad.lines));
 }
 
+TEST(VeltImport, DupcheckStoresAMessageOnceWhateverItsTagLine) {
+  // The same packet twice, then the first message again with another tag
+  // line and blank lines after it, and one that really differs.
+  PacketMessageSpec a =
+      Msg(1, "First", {"Hello there.", "---", " * Origin: A"});
+  PacketMessageSpec b = Msg(7, "Second", {"Other text."});
+  PacketMessageSpec again =
+      Msg(1, "First", {"Hello there.", "", "---", " * Origin: B", ""});
+  PacketMessageSpec other = Msg(1, "First", {"Hello there, friend."});
+  for (bool on : {true, false}) {
+    ImportBoard board;
+    board.config_ = {"ARCHIVE=EXTERNAL"};
+    if (on) board.config_.push_back("DUPCHECK=Y");
+    board.WriteMessages(BuildPacket({a, b}));
+    board.Import();
+    std::string once = board.Base(0);
+    board.WriteMessages(BuildPacket({a, b}));
+    board.Import();
+    board.WriteMessages(BuildPacket({again, other}));
+    ProgramResult r = board.Import();
+    BaseWalk walk = WalkMessageBase(board.Base(0));
+    ASSERT_TRUE(walk.header);
+    // Conference 0 starts at 10: First, then Hello there, friend.
+    if (on) {
+      EXPECT_EQ(walk.header->HighestMsg, 12) << r.out;
+      EXPECT_NE(r.out.find("DUP!"), std::string::npos);
+      EXPECT_NE(board.Text("TCAN.LOG").find("WHY: imported before (DUPCHECK)"),
+                std::string::npos);
+      EXPECT_EQ(WalkMessageBase(board.Base(2)).header->HighestMsg, 41);
+      EXPECT_EQ(board.Text("MYHUB.DUP").size(), 16u + 8 * 3);
+    } else {
+      EXPECT_EQ(walk.header->HighestMsg, 14);
+      EXPECT_EQ(board.Text("TCAN.LOG"), "");
+      EXPECT_FALSE(board.dir().Exists("MYHUB.DUP"));
+      EXPECT_FALSE(board.dir().Exists("MYHUB.IMJ") &&
+                   board.Text("MYHUB.IMJ").empty());
+    }
+  }
+}
+
 TEST(VeltImport, AdminMessagesOfTheHostSysopAreCopiedToTheMainBoard) {
   ImportBoard board;
   board.config_ = {"ARCHIVE=EXTERNAL"};

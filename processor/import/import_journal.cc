@@ -50,10 +50,15 @@ bool Number(std::string_view text, T& out) {
 
 }  // namespace
 
-std::string JournalFileName(std::string_view pointerFileName) {
+std::string SideFileName(std::string_view pointerFileName,
+                         std::string_view extension) {
   std::string_view stem = pointerFileName.substr(
       0, pointerFileName.size() >= 4 ? pointerFileName.size() - 4 : 0);
-  return std::string(stem) + ".IMJ";
+  return std::string(stem) + std::string(extension);
+}
+
+std::string JournalFileName(std::string_view pointerFileName) {
+  return SideFileName(pointerFileName, ".IMJ");
 }
 
 uint64_t PacketHash(std::span<const uint8_t> bytes, int64_t* messages) {

@@ -39,7 +39,11 @@ PacketImport::PacketImport(Session& s, const ImportRequest& request,
       skiptoConf_(skiptoConf),
       messages_(messages),
       bytes_(bytes),
-      walk_(bytes) {}
+      walk_(bytes) {
+  if (s.config.settings.dupCheck == 1)
+    dups_ = std::make_unique<DupHashes>(
+        s.core, SideFileName(s.files.pointerFileName, ".DUP"));
+}
 
 void PacketImport::Journal(JournalWriter* writer, const ImportJournal& resumed,
                            bool resuming) {
@@ -111,10 +115,10 @@ void PacketImport::WriteJournal(bool stored) {
 
 void PacketImport::EndJournal(const ImportOutcome& outcome) {
   if (!journalWriter_ || outcome.keepPacket) return;
-  // A MESSAGES.DAT without its packet: the packet, still in place, must
-  // not be imported again, so the journal stays, marked complete, until
-  // that packet's import ends.
-  if (request_.packetName.empty()) {
+  // A MESSAGES.DAT a killed run left without its packet: the packet,
+  // still in place, must not be imported again, so the journal stays,
+  // marked complete, until that packet's import ends.
+  if (request_.packetName.empty() && !journal_.packetName.empty()) {
     journal_.complete = true;
     journal_.done = journal_.total;
     journal_.conference = -1;

@@ -16,11 +16,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
 #include "conftable/conference_entry.h"
 #include "processor/import/conference_numbers.h"
+#include "processor/import/dup_check.h"
 #include "processor/import/import_journal.h"
 #include "processor/import/import_lines.h"
 #include "processor/import/import_packet.h"
@@ -87,6 +89,7 @@ class PacketImport {
   conftable::ConferenceEntry conference_;  // the current local conference
   ConferenceNumbers numbers_;
 
+  std::unique_ptr<DupHashes> dups_;  // DUPCHECK=Y only
   JournalWriter* journalWriter_ = nullptr;
   ImportJournal journal_;
   int64_t skipUntil_ = 0;
