@@ -602,7 +602,12 @@ TEST(VeltImport, DupcheckStoresAMessageOnceWhateverItsTagLine) {
       EXPECT_NE(board.Text("TCAN.LOG").find("WHY: imported before (DUPCHECK)"),
                 std::string::npos);
       EXPECT_EQ(WalkMessageBase(board.Base(2)).header->HighestMsg, 41);
-      EXPECT_EQ(board.Text("MYHUB.DUP").size(), 16u + 8 * 3);
+      // Three messages and the first MESSAGES.DAT, imported to its end.
+      EXPECT_EQ(board.Text("MYHUB.DUP").size(), 16u + 8 * 5);
+      EXPECT_NE(board.ErrorLog().find(
+                    "MESSAGES.DAT was imported before: not imported again"),
+                std::string::npos)
+          << board.ErrorLog();
     } else {
       EXPECT_EQ(walk.header->HighestMsg, 14);
       EXPECT_EQ(board.Text("TCAN.LOG"), "");

@@ -75,4 +75,8 @@ std::string ResumingText(std::string_view packet, int64_t done, int64_t total) {
          std::to_string(done) + " of " + std::to_string(total);
 }
 
+std::string RepeatedPacketText(std::string_view packet) {
+  return std::string(packet) + " was imported before: not imported again";
+}
+
 }  // namespace velt

@@ -66,4 +66,7 @@ std::string ScreenLineText(std::string_view text);
 // left half imported.
 std::string ResumingText(std::string_view packet, int64_t done, int64_t total);
 
+// "MYHUB.QWK was imported before: not imported again" (DUPCHECK).
+std::string RepeatedPacketText(std::string_view packet);
+
 }  // namespace velt

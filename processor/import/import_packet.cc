@@ -108,7 +108,7 @@ ImportOutcome ImportPacket(Session& s, const ImportRequest& request,
   PacketImport import(s, request, skiptoConf, *file, bytes);
   import.Journal(&writer, journal, resuming);
   ImportOutcome outcome = import.Run();
-  outcome.resumed = resuming;
+  outcome.resumed = resuming || outcome.repeated;
   return outcome;
 }
 

@@ -61,6 +61,9 @@ struct ImportOutcome {
   bool stopped = false;
   // The import went on from where a killed run's journal left it.
   bool resumed = false;
+  // DUPCHECK: the same MESSAGES.DAT was imported to its end before, and
+  // nothing of it was imported again.
+  bool repeated = false;
 };
 
 // `skiptoConf` is the run's SKIPTO conference (-1 none), cleared here once

@@ -72,8 +72,28 @@ void PacketImport::RestorePointer() {
     CommitConferenceTotals(s_.files, conf, pointer, 0, 0, 0);
 }
 
+namespace {
+
+// A packet's entry among the message hashes.
+uint64_t PacketKey(uint64_t messagesHash) {
+  return messagesHash ^ 0x9E3779B97F4A7C15ull;
+}
+
+}  // namespace
+
 ImportOutcome PacketImport::Run() {
   ImportOutcome outcome;
+  // DUPCHECK: a hub that sends the same packet again.
+  uint64_t packetKey = PacketKey(journal_.messagesHash);
+  if (dups_ && skipUntil_ == 0 && dups_->Seen(packetKey)) {
+    std::string text = RepeatedPacketText(
+        request_.packetName.empty() ? "MESSAGES.DAT" : request_.packetName);
+    ShowWindowLine(s_.core, kYellow, text);
+    AppendErrorLog(s_.core, text);
+    if (journalWriter_) journalWriter_->Remove();
+    outcome.repeated = true;
+    return outcome;
+  }
   while (std::optional<PacketMessage> m = walk_.Next()) {
     // Handled by the run this one resumes.
     if (++ordinal_ <= skipUntil_ && !m->damaged) continue;
@@ -97,6 +117,7 @@ ImportOutcome PacketImport::Run() {
     }
   }
   if (committedLocal_ >= 0) CloseConference(true);
+  if (dups_ && !outcome.keepPacket) dups_->Add(packetKey);
   EndJournal(outcome);
   return outcome;
 }
