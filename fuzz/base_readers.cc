@@ -116,14 +116,17 @@ void RequireAppended(const Files& before, const Files& after, double number,
                      bool locking, bool repaired = false) {
   velt::MessageBaseHeader was = HeaderOf(before.base);
   velt::MessageBaseHeader now = HeaderOf(after.base);
-  // Names the case in every broken rule.
-  auto Require = [&](bool rule, const std::string& what) {
-    fuzz::Require(rule, what + (locking ? " (locking" : " (not locking") +
-                            ", highest " + std::to_string(was.HighestMsg) +
-                            ", lowest " + std::to_string(was.LowestMsg) +
-                            ", base " + std::to_string(before.base.size()) +
-                            ", index " + std::to_string(before.index.size()) +
-                            ", result " + std::to_string(number) + ")");
+  // Names the case in every broken rule; spelled out only then, as the
+  // numbers' texts cost more than the append itself.
+  auto Require = [&](bool rule, const char* what) {
+    if (rule) return;
+    fuzz::Require(
+        rule, what + std::string(locking ? " (locking" : " (not locking") +
+                  ", highest " + std::to_string(was.HighestMsg) + ", lowest " +
+                  std::to_string(was.LowestMsg) + ", base " +
+                  std::to_string(before.base.size()) + ", index " +
+                  std::to_string(before.index.size()) + ", result " +
+                  std::to_string(number) + ")");
   };
   Require(after.index.size() == before.index.size(),
           "the index changed its length");

@@ -129,4 +129,8 @@ void TagStep(Bytes bytes);
 // touched, every block filled is 128 long and they hold the lines.
 void PackStep(Bytes bytes);
 
+// A message file of velt-mkbase: every message read is one the bases would
+// keep as written, and every problem names a line of the file.
+void MessageList(Bytes bytes);
+
 }  // namespace fuzz

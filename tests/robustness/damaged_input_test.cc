@@ -128,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
         Reader{"node_status", [](Bytes b) { fuzz::NodeStatusFile(b); }},
         Reader{"dos_name", fuzz::DosName},
         Reader{"text_split", fuzz::SplitStep},
-        Reader{"text_tags", fuzz::TagStep},
-        Reader{"text_pack", fuzz::PackStep}),
+        Reader{"text_tags", fuzz::TagStep}, Reader{"text_pack", fuzz::PackStep},
+        Reader{"message_list", fuzz::MessageList}),
     [](const ::testing::TestParamInfo<Reader>& reader) {
       return std::string(reader.param.target);
     });
