@@ -6,11 +6,14 @@
 #include "processor/core/core.h"
 #include "processor/core/error_log.h"
 #include "processor/core/shared_file.h"
+#include "processor/import/import_journal.h"
 #include "processor/import/import_lines.h"
 #include "processor/import/message_window.h"
 #include "processor/import/packet_import.h"
+#include "processor/pointers/host_files.h"
 #include "processor/routing/configuration.h"
 #include "processor/session/session.h"
+#include "processor/stores/message_base_writer.h"
 #include "processor/stores/qwk_packet.h"
 
 namespace velt {
@@ -72,7 +75,41 @@ ImportOutcome ImportPacket(Session& s, const ImportRequest& request,
       core, kLightGrey,
       std::string_view(reinterpret_cast<const char*>(bytes.data()), 50));
   ShowWindowLine(core, kYellow, s.config.settings.hostTags[0]);
-  return PacketImport(s, request, skiptoConf, *file, bytes).Run();
+
+  JournalWriter writer(core, JournalFileName(s.files.pointerFileName),
+                       s.config.settings.speedMode < kFastMode);
+  ImportJournal journal;
+  journal.packetName = request.packetName;
+  journal.messagesSize = bytes.size();
+  journal.messagesHash = PacketHash(bytes, &journal.total);
+  journal.lifetimeBase = s.files.lifetime.count - s.counters.runTotal;
+  std::optional<ImportJournal> found = writer.Read();
+  bool resuming =
+      found && found->SamePacket(journal.messagesSize, journal.messagesHash);
+  if (resuming) {
+    // The killed run never wrote the lifetime counter.
+    if (s.files.lifetime.count - s.counters.runTotal == found->lifetimeBase) {
+      s.files.lifetime.count += found->lifetimeNow - found->lifetimeBase;
+      journal.lifetimeBase = found->lifetimeBase;
+    }
+    journal.done = found->done;
+    journal.conference = found->conference;
+    journal.pointer = found->pointer;
+    journal.complete = found->complete;
+    journal.pointerAtTop = found->pointerAtTop;
+    // A MESSAGES.DAT a killed run left behind is named by its packet.
+    if (journal.packetName.empty()) journal.packetName = found->packetName;
+    std::string text = ResumingText(
+        journal.packetName.empty() ? "MESSAGES.DAT" : journal.packetName,
+        journal.done, journal.total);
+    ShowWindowLine(core, kYellow, text);
+    AppendErrorLog(core, text);
+  }
+  PacketImport import(s, request, skiptoConf, *file, bytes);
+  import.Journal(&writer, journal, resuming);
+  ImportOutcome outcome = import.Run();
+  outcome.resumed = resuming || outcome.repeated;
+  return outcome;
 }
 
 }  // namespace velt
