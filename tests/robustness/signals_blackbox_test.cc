@@ -104,7 +104,9 @@ class Board {
 // of the lines before the first.
 std::string RandomMarker(std::mt19937& random) {
   if (random() % 5 == 0) return "Reading MYHUB HOST Configuration";
-  return Subject(static_cast<int>(random() % kMessages));
+  // Not the first message: the pointer check moves an export's pointer of
+  // 0 onto it, so an export never shows it.
+  return Subject(1 + static_cast<int>(random() % (kMessages - 1)));
 }
 
 // The run with `signal` sent as `marker` shows, and what it leaves.
