@@ -30,10 +30,13 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS)
 
-# Only the three programs: the demo runs nothing else.
+# Only what the demo runs: velt, mkboard, the tools it shows the boards
+# with, the test hub and the fast clock that shortens velt's pause.
+DEMO_TARGETS := velt mkboard velt-mkbase velt-msgbase velt-qwklist \
+	velt-cfgcheck velt-testhub fast_clock
 demo: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) -j$(JOBS) --target velt mkboard mkdoor
+	cmake --build $(BUILD) -j$(JOBS) --target $(DEMO_TARGETS)
 	@scripts/demo.sh
 
 # The benchmarks of bench/ (Google Benchmark, installed when missing), each

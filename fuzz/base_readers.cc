@@ -9,6 +9,7 @@
 #include "fuzz/readers.h"
 #include "processor/core/core.h"
 #include "processor/core/run_end.h"
+#include "processor/stores/base_repair.h"
 #include "processor/stores/index_entry.h"
 #include "processor/stores/message_base_header.h"
 #include "processor/stores/message_base_writer.h"
@@ -92,18 +93,40 @@ double AppendOne(velt::MessageBaseWriter& writer, int16_t lockMode) {
   return writer.Append(m);
 }
 
+// The files as the first append finds them once it has repaired the base:
+// it repairs only a base and an index it could open.
+Files Repaired(const Files& files, bool* repaired) {
+  Files out = files;
+  *repaired = false;
+  if (files.base.size() < kBaseRecordSize || files.index.empty()) return out;
+  auto bytes = [](const std::string& s) {
+    return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(s.data()),
+                                    s.size());
+  };
+  velt::BaseRepair plan =
+      velt::PlanBaseRepair(bytes(files.base), bytes(files.index));
+  *repaired = plan.Needed();
+  velt::ApplyBaseRepair(plan, out.base, out.index);
+  return out;
+}
+
+// `repaired`: the append repaired the base first, taking and giving back
+// the lock field, which may rewrite the header record's bytes.
 void RequireAppended(const Files& before, const Files& after, double number,
-                     bool locking) {
+                     bool locking, bool repaired = false) {
   velt::MessageBaseHeader was = HeaderOf(before.base);
   velt::MessageBaseHeader now = HeaderOf(after.base);
-  // Names the case in every broken rule.
-  auto Require = [&](bool rule, const std::string& what) {
-    fuzz::Require(rule, what + (locking ? " (locking" : " (not locking") +
-                            ", highest " + std::to_string(was.HighestMsg) +
-                            ", lowest " + std::to_string(was.LowestMsg) +
-                            ", base " + std::to_string(before.base.size()) +
-                            ", index " + std::to_string(before.index.size()) +
-                            ", result " + std::to_string(number) + ")");
+  // Names the case in every broken rule; spelled out only then, as the
+  // numbers' texts cost more than the append itself.
+  auto Require = [&](bool rule, const char* what) {
+    if (rule) return;
+    fuzz::Require(
+        rule, what + std::string(locking ? " (locking" : " (not locking") +
+                  ", highest " + std::to_string(was.HighestMsg) + ", lowest " +
+                  std::to_string(was.LowestMsg) + ", base " +
+                  std::to_string(before.base.size()) + ", index " +
+                  std::to_string(before.index.size()) + ", result " +
+                  std::to_string(number) + ")");
   };
   Require(after.index.size() == before.index.size(),
           "the index changed its length");
@@ -118,7 +141,7 @@ void RequireAppended(const Files& before, const Files& after, double number,
             "a refused message changed the base's messages");
     // Without locking nothing is written; with it only the lock field may
     // differ, and only when there was a header to lock.
-    if (!locking || before.base.size() < kBaseRecordSize)
+    if ((!locking && !repaired) || before.base.size() < kBaseRecordSize)
       Require(after.base == before.base, "a refused message changed the base");
     Require(now.HighestMsg == was.HighestMsg &&
                 now.LowestMsg == was.LowestMsg &&
@@ -182,10 +205,11 @@ Outcome MessageBase(Bytes bytes) {
       Require(range.highest == -2 && range.lowest == -2,
               "a base without a header has a range");
 
-    Files before = Snapshot(fake.files);
+    bool repaired = false;
+    Files before = Repaired(Snapshot(fake.files), &repaired);
     double number = AppendOne(writer, velt::kFastMode);
     Files after = Snapshot(fake.files);
-    RequireAppended(before, after, number, false);
+    RequireAppended(before, after, number, false, repaired);
 
     number = AppendOne(writer, velt::kSlowMode);
     RequireAppended(after, Snapshot(fake.files), number, true);

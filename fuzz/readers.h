@@ -71,24 +71,49 @@ Outcome PointerFile(Bytes bytes);
 // rest are the base's own bytes. Every record is decoded as a base header,
 // a message header and index entries, each encoded again unchanged; then
 // the range is read and one message appended without and one with the
-// lock protocol. An append refused leaves the index and the messages
-// untouched (and the header's numbers; only the lock protocol writes the
-// lock field); one accepted is numbered from 1 up, goes to the end of the
-// base, and its number is the header's new highest and what the index
-// entry points at; the index never grows.
+// lock protocol. The first append repairs the base first (see
+// base_repair.h); measured against the base so repaired, an append refused
+// leaves the index and the messages untouched (and the header's numbers;
+// only the lock protocol writes the lock field); one accepted is numbered
+// from 1 up, goes to the end of the base, and its number is the header's
+// new highest and what the index entry points at; the index never grows.
 Outcome MessageBase(Bytes bytes);
 
 // A message base and its index for the base checker: byte 0 gives the
 // number n of index entries, the next 4n bytes are the index, the rest the
 // base. The walk covers the base message after message without gaps or
 // overlaps, every finding has a text, and a base found whole stays whole
-// when our writer appends a message to it.
+// when our writer appends a message to it. The repair of an unfinished
+// append's traces cuts only the ends of the files, never a killed message
+// nor a whole one the highest number counts, finds nothing to do in a base
+// found whole, and nothing more to do once carried out.
 void CheckedBase(Bytes bytes);
 
 // A QWK message file walked from block 2 on: the messages follow each
 // other without gaps, each of at least one block, only the last one cut
 // short.
 void QwkMessageFile(Bytes bytes);
+
+// A mail packet's MESSAGES.DAT walked as the import walks it: the
+// messages follow each other from record 2 without gaps up to the end
+// record, each inside the file with its text records, only the last one
+// damaged, and the walk ends.
+void PacketFile(Bytes bytes);
+
+// An export of conference 0 of the board (see memory_board.h) from a
+// message base and index given as CheckedBase takes them, every pointer
+// at 0: the run ends, with a line in ERROR.LOG when it ends early, and
+// only the pointers of the exchanged conferences may move.
+Outcome ExportedBase(Bytes bytes);
+
+// A mail packet's MESSAGES.DAT imported by ImportPacket into the board,
+// host conference 1 going to conference 0 and 3 to 2, their bases empty
+// and every pointer at 0: the import returns, or ends the run with a
+// line in ERROR.LOG; every base stays whole, holding no more messages than
+// the packet's whole ones (`records` counts those stored); a packet kept
+// for a damaged message has its line in ERROR.LOG (`exitCode` is 1 when
+// the packet is kept, -1 otherwise).
+Outcome ImportedPacket(Bytes bytes);
 
 // MSGCOUNT.BIN as read by the run; the count the bytes hold.
 int32_t LifetimeCounter(Bytes bytes);
@@ -124,5 +149,9 @@ void TagStep(Bytes bytes);
 // at line feeds. The table is left unchanged, no block past the room is
 // touched, every block filled is 128 long and they hold the lines.
 void PackStep(Bytes bytes);
+
+// A message file of velt-mkbase: every message read is one the bases would
+// keep as written, and every problem names a line of the file.
+void MessageList(Bytes bytes);
 
 }  // namespace fuzz

@@ -8,6 +8,7 @@
 #include "processor/core/core.h"
 #include "processor/core/run_end.h"
 #include "processor/stores/base_check.h"
+#include "processor/stores/base_repair.h"
 #include "processor/stores/index_entry.h"
 #include "processor/stores/message_base_writer.h"
 #include "processor/stores/qwk_walk.h"
@@ -96,6 +97,41 @@ void RequireAppendKeepsItWhole(const std::string& base,
       "a message appended to a whole base left it damaged: " + after.Text());
 }
 
+Bytes AsBytes(const std::string& s) {
+  return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+void RequireRepairCutsOnlyTraces(Bytes base, Bytes index,
+                                 const velt::BaseWalk& walk,
+                                 const velt::BaseCheck& check) {
+  using Kind = velt::BaseFindingKind;
+  velt::BaseRepair plan = velt::PlanBaseRepair(base, index);
+  Require(plan.baseKeep <= base.size() && plan.indexKeep <= index.size(),
+          "the repair grows a file");
+  Require(!check.clean() || !plan.Needed(),
+          "the repair would change a whole base");
+  if (!plan.Needed()) return;
+  Require(
+      plan.baseKeep == base.size() || (plan.baseKeep >= kBaseRecordSize &&
+                                       plan.baseKeep % kBaseRecordSize == 0),
+      "the repair cuts into a record or the header");
+  // An index entry that leads into another message makes the walk from it
+  // another walk than the one from record 2.
+  bool indexLeadsToHeaders = !check.Has(Kind::kIndexAtTextBlock) &&
+                             !check.Has(Kind::kIndexNotAHeader) &&
+                             !check.Has(Kind::kIndexWrongMessage);
+  for (const velt::BaseMessage& m : walk.messages)
+    if (indexLeadsToHeaders && m.whole &&
+        (!m.Active() || m.Number() <= plan.highest))
+      Require(static_cast<uint64_t>(m.LastRecord()) * kBaseRecordSize <=
+                  plan.baseKeep,
+              "the repair cuts a killed message or one the header counts");
+  std::string b(base.begin(), base.end()), i(index.begin(), index.end());
+  velt::ApplyBaseRepair(plan, b, i);
+  Require(!velt::PlanBaseRepair(AsBytes(b), AsBytes(i)).Needed(),
+          "a repaired base needs repairing again");
+}
+
 }  // namespace
 
 void CheckedBase(Bytes bytes) {
@@ -111,6 +147,7 @@ void CheckedBase(Bytes bytes) {
   RequireFindingsSaySomething(check);
   Require(check.Text() == velt::CheckMessageBase(base, index).Text(),
           "the check of a walk differs from the check of the bytes");
+  RequireRepairCutsOnlyTraces(base, index, walk, check);
   if (check.clean() && walk.header)
     RequireAppendKeepsItWhole(std::string(base.begin(), base.end()),
                               std::string(index.begin(), index.end()),

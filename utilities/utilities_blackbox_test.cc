@@ -1,4 +1,4 @@
-// The four tools seen from outside: their help, the base lister on the
+// The tools seen from outside: their help, the base lister on the
 // real board's base, the packet lister on real packets, the configuration
 // check on a configuration with the usual mistakes, and the test hub on a
 // reply packet built here record by record.
@@ -49,6 +49,8 @@ TEST(Tools, EachExplainsItsCommandLine) {
       {"velt-cfgcheck", "Usage: velt-cfgcheck [--table VELTCONF] CONFIG\n"},
       {"velt-testhub",
        "Usage: velt-testhub [--hub ID] [--keep] REPLY=MAIL...\n"},
+      {"velt-mkbase",
+       "Usage: velt-mkbase [--table VELTCONF] [--entries N] [MESSAGES...]\n"},
   };
   TempDir dir;
   for (const auto& [tool, usage] : tools) {

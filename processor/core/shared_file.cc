@@ -81,6 +81,10 @@ uint64_t SharedFile::Length() {
   return length;
 }
 
+void SharedFile::Truncate(uint64_t length) {
+  Trapped(core_, name_, [&] { return file_->Truncate(length); });
+}
+
 void SharedFile::Flush() {
   Trapped(core_, name_, [&] { return file_->Sync(); });
 }

@@ -43,6 +43,8 @@ class SharedFile {
   void WriteRecord(int64_t record, std::span<const uint8_t> data);
 
   uint64_t Length();
+  // Cuts the file to `length` bytes.
+  void Truncate(uint64_t length);
   // Commits the file's buffers to disk (FlushHandle).
   void Flush();
   // Holds a write lock on a byte range against other processes; a conflict

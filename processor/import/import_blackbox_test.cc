@@ -4,14 +4,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "common/fields.h"
+#include "processor/import/import_journal.h"
 #include "processor/import/packet_walk.h"
 #include "processor/import/testing/import_board.h"
 #include "processor/import/testing/packet_builder.h"
@@ -568,6 +573,51 @@ TEST(VeltImport, TcantagTrashesOnlyBelowTheTearLine) {
             TcanEntry("ALL", "JOE USER", "Bad", bad.lines));
 }
 
+TEST(VeltImport, DupcheckStoresAMessageOnceWhateverItsTagLine) {
+  // The same packet twice, then the first message again with another tag
+  // line and blank lines after it, and one that really differs.
+  PacketMessageSpec a =
+      Msg(1, "First", {"Hello there.", "---", " * Origin: A"});
+  PacketMessageSpec b = Msg(7, "Second", {"Other text."});
+  PacketMessageSpec again =
+      Msg(1, "First", {"Hello there.", "", "---", " * Origin: B", ""});
+  PacketMessageSpec other = Msg(1, "First", {"Hello there, friend."});
+  for (bool on : {true, false}) {
+    ImportBoard board;
+    board.config_ = {"ARCHIVE=EXTERNAL"};
+    if (on) board.config_.push_back("DUPCHECK=Y");
+    board.WriteMessages(BuildPacket({a, b}));
+    board.Import();
+    std::string once = board.Base(0);
+    board.WriteMessages(BuildPacket({a, b}));
+    board.Import();
+    board.WriteMessages(BuildPacket({again, other}));
+    ProgramResult r = board.Import();
+    BaseWalk walk = WalkMessageBase(board.Base(0));
+    ASSERT_TRUE(walk.header);
+    // Conference 0 starts at 10: First, then Hello there, friend.
+    if (on) {
+      EXPECT_EQ(walk.header->HighestMsg, 12) << r.out;
+      EXPECT_NE(r.out.find("DUP!"), std::string::npos);
+      EXPECT_NE(board.Text("TCAN.LOG").find("WHY: imported before (DUPCHECK)"),
+                std::string::npos);
+      EXPECT_EQ(WalkMessageBase(board.Base(2)).header->HighestMsg, 41);
+      // Three messages and the first MESSAGES.DAT, imported to its end.
+      EXPECT_EQ(board.Text("MYHUB.DUP").size(), 16u + 8 * 5);
+      EXPECT_NE(board.ErrorLog().find(
+                    "MESSAGES.DAT was imported before: not imported again"),
+                std::string::npos)
+          << board.ErrorLog();
+    } else {
+      EXPECT_EQ(walk.header->HighestMsg, 14);
+      EXPECT_EQ(board.Text("TCAN.LOG"), "");
+      EXPECT_FALSE(board.dir().Exists("MYHUB.DUP"));
+      EXPECT_FALSE(board.dir().Exists("MYHUB.IMJ") &&
+                   board.Text("MYHUB.IMJ").empty());
+    }
+  }
+}
+
 TEST(VeltImport, AdminMessagesOfTheHostSysopAreCopiedToTheMainBoard) {
   ImportBoard board;
   board.config_ = {"ARCHIVE=EXTERNAL"};
@@ -615,6 +665,21 @@ TEST(VeltImport, NetAdminNewsIsCopiedToTheNewsConference) {
   EXPECT_NE(r.out.find("Send to NETNEWS!"), std::string::npos) << r.out;
 }
 
+// `count` messages titled `prefix` and their index from 0 (5 digits), in
+// runs of 100 for host conferences 1, 7 and 3 in turn.
+std::string ThreeConferencePacket(const std::string& prefix, int count) {
+  std::vector<PacketMessageSpec> messages;
+  for (int i = 0; i < count; ++i) {
+    char subject[32];
+    std::snprintf(subject, sizeof subject, "%s %05d", prefix.c_str(), i);
+    messages.push_back(Msg((i / 100) % 3 == 0   ? 1
+                           : (i / 100) % 3 == 1 ? 7
+                                                : 3,
+                           subject));
+  }
+  return BuildPacket(messages);
+}
+
 TEST(VeltImport, AStopSignalEndsTheImportAfterAWholeMessage) {
   // SLOW mode, so that every append takes the base's lock. Runs of 100
   // messages for three conferences, 2400 in all; SIGTERM arrives while a
@@ -622,16 +687,7 @@ TEST(VeltImport, AStopSignalEndsTheImportAfterAWholeMessage) {
   const std::string kNodes =
       std::string(53, ' ') + "U  2" + std::string(49, ' ');
   const int kMessages = 2400;
-  std::vector<PacketMessageSpec> messages;
-  for (int i = 0; i < kMessages; ++i) {
-    char subject[32];
-    std::snprintf(subject, sizeof subject, "Stop test %05d", i);
-    messages.push_back(Msg((i / 100) % 3 == 0   ? 1
-                           : (i / 100) % 3 == 1 ? 7
-                                                : 3,
-                           subject));
-  }
-  std::string packet = BuildPacket(messages);
+  std::string packet = ThreeConferencePacket("Stop test", kMessages);
   // The board in memory where the system has such a folder: the appends'
   // commits to disk are what takes the time here, not what is tested.
   if (access("/dev/shm", W_OK) == 0) setenv("TMPDIR", "/dev/shm", 1);
@@ -711,6 +767,190 @@ TEST(VeltImport, ExportAfterImportSendsOnlyTheLocalMessages) {
     EXPECT_EQ(sent, c.sent) << c.pointer;
     EXPECT_EQ(board.Pointer(2).substr(8, 7), common::PadLeft("42", 7))
         << c.pointer;
+  }
+}
+
+namespace resume {
+
+int32_t LifetimeCount(const ImportBoard& board) {
+  std::string b = board.Text("MSGCOUNT.BIN");
+  if (b.size() < 4) return 0;
+  return static_cast<int32_t>(
+      static_cast<uint8_t>(b[0]) | static_cast<uint8_t>(b[1]) << 8 |
+      static_cast<uint8_t>(b[2]) << 16 |
+      static_cast<uint32_t>(static_cast<uint8_t>(b[3])) << 24);
+}
+
+// The journal's newer slot, none when there is none.
+std::optional<ImportJournal> ReadJournal(const ImportBoard& board,
+                                         uint64_t* sequence) {
+  std::string bytes = board.Text("MYHUB.IMJ");
+  std::optional<ImportJournal> best;
+  for (size_t at = 0; at + kJournalSlot <= bytes.size(); at += kJournalSlot) {
+    uint64_t seq = 0;
+    auto j = DecodeJournalSlot(std::string_view(bytes).substr(at, kJournalSlot),
+                               &seq);
+    if (j && (!best || seq > *sequence)) {
+      best = j;
+      *sequence = seq;
+    }
+  }
+  return best;
+}
+
+// Subject -> how often it is stored, over the mapped conferences.
+std::map<std::string, int> StoredSubjects(const ImportBoard& board,
+                                          int* total) {
+  std::map<std::string, int> seen;
+  *total = 0;
+  for (int conf : {0, 2, 3}) {
+    BaseWalk walk = WalkMessageBase(board.Base(conf));
+    for (const auto& m : walk.messages) {
+      std::string subject = common::Trim(
+          board.RecordsFrom(conf, static_cast<int>(m.record)).substr(83, 25));
+      if (subject.starts_with("Kill test")) {
+        ++seen[subject];
+        ++*total;
+      }
+    }
+  }
+  return seen;
+}
+
+}  // namespace resume
+
+TEST(VeltImport, AKilledImportRunAgainStoresEveryMessageOnce) {
+  // 2,000 messages in runs of 100 for three conferences. velt is killed
+  // (SIGKILL) while a message chosen at random is on the screen, 20 times,
+  // each time run again, until the packet is imported to its end.
+  const int kMessages = 2000;
+  std::string packet = ThreeConferencePacket("Kill test", kMessages);
+  if (access("/dev/shm", W_OK) == 0) setenv("TMPDIR", "/dev/shm", 1);
+  std::mt19937 random(std::random_device{}());
+  std::vector<int> moments;
+  for (int i = 0; i < 20; ++i)
+    moments.push_back(1 + static_cast<int>(random() % (kMessages - 1)));
+  std::sort(moments.begin(), moments.end());
+
+  ImportBoard board;
+  board.config_ = {"KILLQWK=YES"};
+  board.WriteConfig(board.config_);
+  board.WritePointers();
+  board.WritePacket(packet);
+  int32_t lifetimeBefore = resume::LifetimeCount(board);
+  int kills = 0;
+  for (int at : moments) {
+    uint64_t seq = 0;
+    std::optional<ImportJournal> j = resume::ReadJournal(board, &seq);
+    if (j && j->done >= at) continue;  // passed already
+    char marker[32];
+    std::snprintf(marker, sizeof marker, "Kill test %05d", at);
+    blackbox::RunProgramSignalled("velt", {"IMPORT", "MYHUB"},
+                                  board.dir().path(), blackbox::WithFastClock(),
+                                  marker, SIGKILL);
+    ++kills;
+    ASSERT_TRUE(board.dir().Exists("MYHUB.QWK")) << "killed at " << at;
+  }
+  // A MESSAGES.DAT left in the work directory goes first, its packet in
+  // the run after.
+  for (int run = 0; run < 3 && board.dir().Exists("MYHUB.QWK"); ++run) {
+    ProgramResult last = board.Import();
+    EXPECT_EQ(last.exitCode, 0) << last.out;
+  }
+  EXPECT_FALSE(board.dir().Exists("MYHUB.QWK"));
+  EXPECT_FALSE(board.dir().Exists("MYHUB.IMJ"));
+  EXPECT_NE(board.ErrorLog().find("Resuming MYHUB.QWK after message "),
+            std::string::npos)
+      << board.ErrorLog();
+
+  int total = 0;
+  std::map<std::string, int> seen = resume::StoredSubjects(board, &total);
+  EXPECT_EQ(seen.size(), static_cast<size_t>(kMessages));
+  int twice = 0;
+  for (const auto& [subject, count] : seen) {
+    EXPECT_LE(count, 2) << subject;
+    if (count == 2) ++twice;
+  }
+  // Only a kill between the end of an append and the journal write stores
+  // a message again, and only that one.
+  EXPECT_LE(twice, kills) << board.ErrorLog();
+  for (int conf : {0, 2, 3}) {
+    std::string base = "MSGS/C" + std::to_string(conf);
+    BaseCheck check = testing::CheckBaseFiles(board.dir() / base);
+    EXPECT_TRUE(check.clean()) << base << "\n" << check.Text();
+    BaseWalk walk = WalkMessageBase(board.Base(conf));
+    ASSERT_TRUE(walk.header);
+    EXPECT_EQ(common::Trim(board.Pointer(conf).substr(8, 7)),
+              std::to_string(static_cast<int64_t>(walk.header->HighestMsg)))
+        << base;
+  }
+  // The counter counts each message of the packet once: a copy stored
+  // again after such a kill takes the place of the uncounted first.
+  EXPECT_EQ(resume::LifetimeCount(board) - lifetimeBefore, kMessages);
+  EXPECT_EQ(total, kMessages + twice);
+}
+
+TEST(VeltImport, AJournalOneMessageBehindStoresThatMessageTwiceAndNoOther) {
+  // A crash after an append's header write and before the journal's: the
+  // journal is put one message back by hand, as that crash leaves it.
+  std::vector<PacketMessageSpec> messages;
+  for (int i = 0; i < 300; ++i) {
+    char subject[32];
+    std::snprintf(subject, sizeof subject, "Kill test %05d", i);
+    messages.push_back(Msg(i < 150 ? 1 : 7, subject));
+  }
+  std::string packet = BuildPacket(messages);
+  // Killed while a message is on the screen; again, on a fresh board, in
+  // the rare case the kill fell after an append and before its journal.
+  std::unique_ptr<ImportBoard> fresh;
+  std::optional<ImportJournal> j;
+  uint64_t seq = 0;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    fresh = std::make_unique<ImportBoard>();
+    fresh->config_ = {"KILLQWK=YES"};
+    fresh->WriteConfig(fresh->config_);
+    fresh->WritePointers();
+    fresh->WritePacket(packet);
+    blackbox::RunProgramSignalled(
+        "velt", {"IMPORT", "MYHUB"}, fresh->dir().path(),
+        blackbox::WithFastClock(), "Kill test 00200", SIGKILL);
+    j = resume::ReadJournal(*fresh, &seq);
+    int whole = 0;
+    for (int conf : {0, 2}) {
+      BaseWalk walk = WalkMessageBase(fresh->Base(conf));
+      for (const auto& m : walk.messages)
+        if (walk.header && m.Number() <= walk.header->HighestMsg &&
+            m.Number() > (conf == 0 ? 10 : 40))
+          ++whole;
+    }
+    if (j && j->done == whole) break;
+  }
+  ImportBoard& board = *fresh;
+  ASSERT_TRUE(j);
+  ASSERT_GT(j->done, 1);
+  std::map<std::string, int> seen;
+  j->done -= 1;
+  std::string slot = EncodeJournalSlot(*j, seq + 1);
+  board.dir().Write("MYHUB.IMJ", slot + slot);  // both slots one back
+  ProgramResult r = board.Import();
+  EXPECT_EQ(r.exitCode, 0);
+  int total = 0;
+  seen = resume::StoredSubjects(board, &total);
+  EXPECT_EQ(seen.size(), 300u);
+  EXPECT_EQ(total, 301);
+  char again[32];
+  std::snprintf(again, sizeof again, "Kill test %05d",
+                static_cast<int>(j->done));
+  EXPECT_EQ(seen[again], 2);
+  std::string resumed =
+      "Resuming MYHUB.QWK after message " + std::to_string(j->done) + " of 300";
+  EXPECT_NE(board.ErrorLog().find(resumed), std::string::npos)
+      << board.ErrorLog();
+  EXPECT_NE(r.out.find(resumed), std::string::npos);
+  for (int conf : {0, 2}) {
+    BaseCheck check = testing::CheckBaseFiles(
+        board.dir() / ("MSGS/C" + std::to_string(conf)));
+    EXPECT_TRUE(check.clean()) << check.Text();
   }
 }
 

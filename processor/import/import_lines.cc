@@ -71,4 +71,13 @@ std::string ScreenLineText(std::string_view text) {
   return out;
 }
 
+std::string ResumingText(std::string_view packet, int64_t done, int64_t total) {
+  return "Resuming " + std::string(packet) + " after message " +
+         std::to_string(done) + " of " + std::to_string(total);
+}
+
+std::string RepeatedPacketText(std::string_view packet) {
+  return std::string(packet) + " was imported before: not imported again";
+}
+
 }  // namespace velt

@@ -62,4 +62,11 @@ std::string UnmappedConferenceScreenText(int host);
 // line, so it shows as a blank; every other byte shows as its glyph.
 std::string ScreenLineText(std::string_view text);
 
+// "Resuming MYHUB.QWK after message 412 of 900": a packet a killed run
+// left half imported.
+std::string ResumingText(std::string_view packet, int64_t done, int64_t total);
+
+// "MYHUB.QWK was imported before: not imported again" (DUPCHECK).
+std::string RepeatedPacketText(std::string_view packet);
+
 }  // namespace velt

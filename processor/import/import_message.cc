@@ -27,6 +27,15 @@ namespace velt {
 
 namespace {
 
+constexpr std::string_view kDuplicateReason = "WHY: imported before (DUPCHECK)";
+
+// The entry with a line naming why, after its subject line.
+std::string WithTcanReason(const std::string& entry, std::string_view why) {
+  size_t rule = entry.find(std::string(72, '-'));
+  if (rule == std::string::npos) return entry;
+  return entry.substr(0, rule) + std::string(why) + "\r\n" + entry.substr(rule);
+}
+
 bool AnsiAllowed(const ConferenceMaps& maps, int conference) {
   return static_cast<size_t>(conference) < maps.confFlags.size() &&
          (maps.confFlags[static_cast<size_t>(conference)] & CF_ANSI) != 0;
@@ -70,13 +79,32 @@ PacketImport::After PacketImport::HandleMessage(PacketMessage& m) {
   if (settings.netUserFile != "NONE")
     CheckOtherNodes(s_.node, settings.speedMode);
 
+  // DUPCHECK: a message seen lately goes the way of a trashed one.
+  uint64_t hash = 0;
+  bool duplicate = false;
+  if (dups_ && !flags.trash) {
+    hash = MessageHash(currentLocal_, h.FromField, h.ToField, h.Subject, h.Date,
+                       h.Time, lines_);
+    duplicate = dups_->Seen(hash);
+    if (duplicate) {
+      ShowRoutingMark(core.console, RoutingMark::kDuplicate);
+      if (TrashAfterNumbering(flags)) numbers_.TakeBack();
+    }
+  }
+
   if (flags.trash) {
-    ShowRoutingMark(core.console, RoutingMark::kTrashCanned);
-    AppendTcanLog(core,
-                  ImportTcanEntry(h.ToField, h.FromField, h.Subject, lines_));
+    if (!duplicate) ShowRoutingMark(core.console, RoutingMark::kTrashCanned);
+    std::string entry =
+        ImportTcanEntry(h.ToField, h.FromField, h.Subject, lines_);
+    if (duplicate) entry = WithTcanReason(entry, kDuplicateReason);
+    AppendTcanLog(core, entry);
   } else {
     Store(h, tagMark, blocks);
+    if (dups_) dups_->Add(hash);
   }
+  // At once: what a crash between the append and this write can store
+  // twice is this one message.
+  WriteJournal(!flags.trash);
   lines_.Clear();
   // Only the blocks this message filled hold anything.
   for (int b = 0; b < blocks; ++b) blocks_[static_cast<size_t>(b)].clear();

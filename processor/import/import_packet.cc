@@ -7,11 +7,14 @@
 #include "processor/core/core.h"
 #include "processor/core/error_log.h"
 #include "processor/core/shared_file.h"
+#include "processor/import/import_journal.h"
 #include "processor/import/import_lines.h"
 #include "processor/import/message_window.h"
 #include "processor/import/packet_import.h"
+#include "processor/pointers/host_files.h"
 #include "processor/routing/configuration.h"
 #include "processor/session/session.h"
+#include "processor/stores/message_base_writer.h"
 #include "processor/stores/qwk_packet.h"
 #include "processor/stores/record_window.h"
 
@@ -28,10 +31,16 @@ constexpr int64_t kWindowRecords = 8192;
 class PacketFile : public RecordSource {
  public:
   explicit PacketFile(SharedFile& file)
-      : file_(file), window_(kQwkBlockSize, kWindowRecords) {
-    window_.Attach(&file, PacketRecords(file.Length()));
+      : file_(file),
+        window_(kQwkBlockSize, kWindowRecords),
+        length_(file.Length()) {
+    window_.Attach(&file, PacketRecords(length_));
   }
   int64_t records() const override { return window_.records(); }
+  uint64_t byteLength() const override { return length_; }
+  size_t ReadBytes(uint64_t offset, std::span<uint8_t> to) override {
+    return file_.ReadAt(offset, to);
+  }
   std::span<const uint8_t> Get(int64_t first, int64_t count) override {
     if (count <= window_.windowRecords()) return window_.Get(first, count);
     long_.assign(static_cast<size_t>(count) * kQwkBlockSize, 0);
@@ -42,6 +51,7 @@ class PacketFile : public RecordSource {
  private:
   SharedFile& file_;
   RecordWindow window_;
+  uint64_t length_;  // as measured at the open
   std::vector<uint8_t> long_;
 };
 
@@ -82,7 +92,41 @@ ImportOutcome ImportPacket(Session& s, const ImportRequest& request,
       core, kLightGrey,
       std::string_view(reinterpret_cast<const char*>(block1.data()), 50));
   ShowWindowLine(core, kYellow, s.config.settings.hostTags[0]);
-  return PacketImport(s, request, skiptoConf, *file, records).Run();
+
+  JournalWriter writer(core, JournalFileName(s.files.pointerFileName),
+                       s.config.settings.speedMode < kFastMode);
+  ImportJournal journal;
+  journal.packetName = request.packetName;
+  journal.messagesSize = records.byteLength();
+  journal.messagesHash = PacketHash(records, &journal.total);
+  journal.lifetimeBase = s.files.lifetime.count - s.counters.runTotal;
+  std::optional<ImportJournal> found = writer.Read();
+  bool resuming =
+      found && found->SamePacket(journal.messagesSize, journal.messagesHash);
+  if (resuming) {
+    // The killed run never wrote the lifetime counter.
+    if (s.files.lifetime.count - s.counters.runTotal == found->lifetimeBase) {
+      s.files.lifetime.count += found->lifetimeNow - found->lifetimeBase;
+      journal.lifetimeBase = found->lifetimeBase;
+    }
+    journal.done = found->done;
+    journal.conference = found->conference;
+    journal.pointer = found->pointer;
+    journal.complete = found->complete;
+    journal.pointerAtTop = found->pointerAtTop;
+    // A MESSAGES.DAT a killed run left behind is named by its packet.
+    if (journal.packetName.empty()) journal.packetName = found->packetName;
+    std::string text = ResumingText(
+        journal.packetName.empty() ? "MESSAGES.DAT" : journal.packetName,
+        journal.done, journal.total);
+    ShowWindowLine(core, kYellow, text);
+    AppendErrorLog(core, text);
+  }
+  PacketImport import(s, request, skiptoConf, *file, records);
+  import.Journal(&writer, journal, resuming);
+  ImportOutcome outcome = import.Run();
+  outcome.resumed = resuming || outcome.repeated;
+  return outcome;
 }
 
 }  // namespace velt

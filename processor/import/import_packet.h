@@ -59,6 +59,11 @@ struct ImportOutcome {
   bool keepPacket = false;
   // ESC was pressed (MessageTick returned Tick::kStop).
   bool stopped = false;
+  // The import went on from where a killed run's journal left it.
+  bool resumed = false;
+  // DUPCHECK: the same MESSAGES.DAT was imported to its end before, and
+  // nothing of it was imported again.
+  bool repeated = false;
 };
 
 // `skiptoConf` is the run's SKIPTO conference (-1 none), cleared here once

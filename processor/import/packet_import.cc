@@ -17,6 +17,7 @@
 #include "processor/routing/configuration.h"
 #include "processor/session/node_status.h"
 #include "processor/session/session.h"
+#include "processor/stores/read_base_range.h"
 
 namespace velt {
 
@@ -37,11 +38,64 @@ PacketImport::PacketImport(Session& s, const ImportRequest& request,
       request_(request),
       skiptoConf_(skiptoConf),
       messages_(messages),
-      walk_(records) {}
+      walk_(records) {
+  if (s.config.settings.dupCheck == 1)
+    dups_ = std::make_unique<DupHashes>(
+        s.core, SideFileName(s.files.pointerFileName, ".DUP"));
+}
+
+void PacketImport::Journal(JournalWriter* writer, const ImportJournal& resumed,
+                           bool resuming) {
+  journalWriter_ = writer;
+  journal_ = resumed;
+  if (resuming) {
+    skipUntil_ = resumed.done;
+    RestorePointer();
+  }
+}
+
+void PacketImport::RestorePointer() {
+  int conf = journal_.conference;
+  if (conf < 0 || conf >= s_.files.confCount) return;
+  int32_t committed =
+      ClampToInt32(ReadPointerRecord(s_.files, conf).LastMessage);
+  int32_t pointer = std::max(committed, journal_.pointer);
+  // A message stored after the journal's last write (the one a crash
+  // between the two is stored again) moves it on when it was at the top.
+  if (journal_.pointerAtTop)
+    pointer = std::max(
+        pointer,
+        ReadBaseRange(s_.core, ReadConference(s_.files, conf).TrimmedPath(),
+                      BaseRangeEnd::kHighest));
+  if (pointer > committed)
+    CommitConferenceTotals(s_.files, conf, pointer, 0, 0, 0);
+}
+
+namespace {
+
+// A packet's entry among the message hashes.
+uint64_t PacketKey(uint64_t messagesHash) {
+  return messagesHash ^ 0x9E3779B97F4A7C15ull;
+}
+
+}  // namespace
 
 ImportOutcome PacketImport::Run() {
   ImportOutcome outcome;
+  // DUPCHECK: a hub that sends the same packet again.
+  uint64_t packetKey = PacketKey(journal_.messagesHash);
+  if (dups_ && skipUntil_ == 0 && dups_->Seen(packetKey)) {
+    std::string text = RepeatedPacketText(
+        request_.packetName.empty() ? "MESSAGES.DAT" : request_.packetName);
+    ShowWindowLine(s_.core, kYellow, text);
+    AppendErrorLog(s_.core, text);
+    if (journalWriter_) journalWriter_->Remove();
+    outcome.repeated = true;
+    return outcome;
+  }
   while (std::optional<PacketMessage> m = walk_.Next()) {
+    // Handled by the run this one resumes.
+    if (++ordinal_ <= skipUntil_ && !m->damaged) continue;
     int host = m->HostConference();
     bool selected = Selected(host);
     if (selected && host != previousHost_) ChangeConference(host);
@@ -62,7 +116,36 @@ ImportOutcome PacketImport::Run() {
     }
   }
   if (committedLocal_ >= 0) CloseConference(true);
+  if (dups_ && !outcome.keepPacket) dups_->Add(packetKey);
+  EndJournal(outcome);
   return outcome;
+}
+
+void PacketImport::WriteJournal(bool stored) {
+  if (!journalWriter_) return;
+  journal_.done = ordinal_;
+  journal_.conference = currentLocal_;
+  journal_.pointer = numbers_.pointer();
+  journal_.pointerAtTop = numbers_.pointer() == numbers_.predicted();
+  // Written before MessageTick counts the message, which it does at once.
+  int32_t count = s_.files.lifetime.count;
+  journal_.lifetimeNow = stored && count < INT32_MAX ? count + 1 : count;
+  journalWriter_->Write(journal_);
+}
+
+void PacketImport::EndJournal(const ImportOutcome& outcome) {
+  if (!journalWriter_ || outcome.keepPacket) return;
+  // A MESSAGES.DAT a killed run left without its packet: the packet,
+  // still in place, must not be imported again, so the journal stays,
+  // marked complete, until that packet's import ends.
+  if (request_.packetName.empty() && !journal_.packetName.empty()) {
+    journal_.complete = true;
+    journal_.done = journal_.total;
+    journal_.conference = -1;
+    journalWriter_->Write(journal_);
+  } else {
+    journalWriter_->Remove();
+  }
 }
 
 bool PacketImport::Selected(int host) {
@@ -96,8 +179,9 @@ void PacketImport::ChangeConference(int host) {
     ShowWindowLine(core, kLightRed, UnmappedConferenceScreenText(host));
   } else {
     conference_ = ReadConference(s_.files, currentLocal_);
-    numbers_.Begin(
-        ClampToInt32(ReadPointerRecord(s_.files, currentLocal_).LastMessage));
+    int32_t pointer =
+        ClampToInt32(ReadPointerRecord(s_.files, currentLocal_).LastMessage);
+    numbers_.Begin(pointer);
     NodeStatus(s_.node, ProgramTitle(), "U",
                "Import " + s_.hostId + " " + conference_.Name());
     s_.panel.loopConf = currentLocal_;

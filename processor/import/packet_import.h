@@ -16,11 +16,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
 #include "conftable/conference_entry.h"
 #include "processor/import/conference_numbers.h"
+#include "processor/import/dup_check.h"
+#include "processor/import/import_journal.h"
 #include "processor/import/import_lines.h"
 #include "processor/import/import_packet.h"
 #include "processor/import/packet_walk.h"
@@ -43,6 +46,12 @@ class PacketImport {
   PacketImport(Session& s, const ImportRequest& request, int16_t& skiptoConf,
                SharedFile& messages, RecordSource& records);
 
+  // Keeps `journal` after every message handled; the messages up to
+  // `resumed.done` were handled by an earlier run and are skipped, and its
+  // conference starts from the pointer it had reached.
+  void Journal(JournalWriter* writer, const ImportJournal& resumed,
+               bool resuming);
+
   // Walks the packet to its end (or to ESC, or to a damaged message) and
   // commits the last conference.
   ImportOutcome Run();
@@ -54,6 +63,10 @@ class PacketImport {
   void ChangeConference(int host);
   void CloseConference(bool finishing);
   void ReportDamaged(const PacketMessage& m);
+  // The conference a killed run was in: its pointer was never committed.
+  void RestorePointer();
+  void WriteJournal(bool stored);
+  void EndJournal(const ImportOutcome& outcome);
 
   After HandleMessage(PacketMessage& m);
   void RewriteHeader(const PacketMessage& m);
@@ -74,6 +87,12 @@ class PacketImport {
   int committedLocal_ = -2;
   conftable::ConferenceEntry conference_;  // the current local conference
   ConferenceNumbers numbers_;
+
+  std::unique_ptr<DupHashes> dups_;  // DUPCHECK=Y only
+  JournalWriter* journalWriter_ = nullptr;
+  ImportJournal journal_;
+  int64_t skipUntil_ = 0;
+  int64_t ordinal_ = 0;  // of the message being handled, from 1
 
   MessageLines lines_;
   std::array<std::string, kImportBlocks> blocks_{};

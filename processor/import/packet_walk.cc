@@ -1,5 +1,7 @@
 #include "processor/import/packet_walk.h"
 
+#include <algorithm>
+
 #include "common/numbers.h"
 
 namespace velt {
@@ -41,6 +43,13 @@ int64_t BytesSource::records() const { return PacketRecords(bytes_.size()); }
 std::span<const uint8_t> BytesSource::Get(int64_t first, int64_t count) {
   return bytes_.subspan(static_cast<size_t>(first - 1) * kQwkBlockSize,
                         static_cast<size_t>(count) * kQwkBlockSize);
+}
+
+size_t BytesSource::ReadBytes(uint64_t offset, std::span<uint8_t> to) {
+  if (offset >= bytes_.size()) return 0;
+  size_t n = std::min<size_t>(to.size(), bytes_.size() - offset);
+  std::copy_n(bytes_.begin() + static_cast<ptrdiff_t>(offset), n, to.begin());
+  return n;
 }
 
 int64_t FindEndRecord(std::span<const uint8_t> bytes) {

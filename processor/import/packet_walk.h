@@ -51,6 +51,10 @@ class RecordSource {
   // Records first .. first + count - 1, which the caller keeps within
   // records(), as one piece; good until the next call.
   virtual std::span<const uint8_t> Get(int64_t first, int64_t count) = 0;
+  // The file's length in bytes (a torn last record included), and its
+  // bytes from `offset` on (fewer at the end).
+  virtual uint64_t byteLength() const = 0;
+  virtual size_t ReadBytes(uint64_t offset, std::span<uint8_t> to) = 0;
 };
 
 // The records of bytes held whole.
@@ -59,6 +63,8 @@ class BytesSource : public RecordSource {
   explicit BytesSource(std::span<const uint8_t> bytes) : bytes_(bytes) {}
   int64_t records() const override;
   std::span<const uint8_t> Get(int64_t first, int64_t count) override;
+  uint64_t byteLength() const override { return bytes_.size(); }
+  size_t ReadBytes(uint64_t offset, std::span<uint8_t> to) override;
 
  private:
   std::span<const uint8_t> bytes_;

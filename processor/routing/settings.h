@@ -33,6 +33,8 @@ struct Settings {
   int16_t noTag = 0;
   int16_t ckPointers = 1;
   int16_t killQwk = 0;
+  // DUPCHECK: imported messages whose hash was seen lately are trashed.
+  int16_t dupCheck = 0;
   int16_t netAdminConf = -1;
   int16_t netNewsConf = -1;
   std::string netAdminId = "NET ADMIN                ";  // 25 wide

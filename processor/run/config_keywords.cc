@@ -107,6 +107,7 @@ const std::vector<KeywordRow>& KeywordTable() {
       {{"IGNORE_ECHO", "IGNOREECHO"}, NumberListFlag(CF_IGNORE_ECHO)},
       {{"PRIVATE_USER", "SPECIAL_USER", "PRIVATE_MAIL", "PRIVATEMAIL", "PRIVATEUSER", "SPECIALUSER"}, NameEntryTo(&NameLists::privateUsers)},
       {{"KILLQWK", "KILL_QWK", "DELETEQWK", "DELETE_QWK"}, YesNoOf(&S::killQwk)},
+      {{"DUPCHECK", "DUP_CHECK"}, YesNoOf(&S::dupCheck)},
       {{"REPLOC", "REPPATH", "REP_PATH", "REPDIR", "REP_DIR"}, Action(SetRepDir)},
       {{"NETADMIN", "NET_ADMIN", "NET_ADMIN_CONF"}, Action(SetNetAdminConf)},
       {{"NETNEWS", "NET_NEWS", "NET_NEWS_CONF"}, Action(SetNetNewsConf)},

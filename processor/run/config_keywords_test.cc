@@ -222,6 +222,7 @@ std::vector<Row> Rows() {
        NameEntryCases(&NameLists::privateUsers)},
       {{"KILLQWK", "KILL_QWK", "DELETEQWK", "DELETE_QWK"},
        YesNoCases(&Settings::killQwk)},
+      {{"DUPCHECK", "DUP_CHECK"}, YesNoCases(&Settings::dupCheck)},
       {{"REPLOC", "REPPATH", "REP_PATH", "REPDIR", "REP_DIR"},
        {{" c:\\rep ", TEXT_IS(repDir, "C:\\REP\\")},
         {"d:\\out\\", TEXT_IS(repDir, "D:\\OUT\\")},

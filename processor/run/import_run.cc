@@ -25,6 +25,7 @@ DriverEnd ImportRun(Run& run, const Scans& scans) {
   request.onlyConf = run.onlyConf;
   ImportOutcome outcome = scans.importPacket(s, request, run.skiptoConf);
   if (outcome.keepPacket) settings.killQwk = 0;
+  if (outcome.resumed) run.importResumed = true;
 
   ShowRunSummary(core.console, s.counters, run.cmdWord, core.screenRows,
                  [&core] { RedrawWindowSides(core); });

@@ -152,7 +152,8 @@ void CleanUp(Run& run) {
 
 void DeleteImportedPacket(Run& run) {
   if (run.cmdWord == "IMPORT" && run.config.settings.killQwk == 1 &&
-      run.session.counters.runTotal > 0 && !run.currentPacket.empty())
+      (run.session.counters.runTotal > 0 || run.importResumed) &&
+      !run.currentPacket.empty())
     DeleteFile(run.core, run.currentPacket);
 }
 

@@ -81,6 +81,9 @@ struct Run {
   std::string workMessageFile;
   std::string currentPacket;
   int16_t killQwkNoted = 0;
+  // The packet's import resumed the one a killed run began: it counts as
+  // imported even when nothing was left to store.
+  bool importResumed = false;
   double runStartTime = 0;
 
   // What OpenHostState needs of start-up.

@@ -1,18 +1,24 @@
 // Appends by real processes with the real clock: a record lock held by
-// another process, a lock field cleared by another node, and two writers
-// on one base at the same time.
+// another process, a lock field cleared by another node, two writers on
+// one base at the same time, and writers killed in the middle.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iostream>
+#include <map>
+#include <random>
 #include <set>
 #include <sstream>
 #include <thread>
 
 #include "common/mbf.h"
+#include "processor/stores/base_walk.h"
+#include "processor/stores/testing/base_check_files.h"
 #include "processor/stores/testing/base_files.h"
 #include "tests/blackbox/program_runner.h"
 
@@ -169,6 +175,71 @@ TEST(AppendProcesses, TwoSlowWritersLoseNoMessage) {
   EXPECT_EQ(records.size(), size_t{2 * kEach});
   EXPECT_EQ(MbfAt(ndx, static_cast<size_t>(2 * kEach + 1) * 4), 0);
   EXPECT_FALSE(dir.Exists("ERROR.LOG")) << dir.Read("ERROR.LOG");
+}
+
+// The numbers of the "stored" lines written out whole (a process killed
+// may leave half a line).
+std::vector<int> WholeStoredLines(const std::string& out) {
+  return StoredNumbers(out.substr(0, out.rfind('\n') + 1));
+}
+
+TEST(AppendProcesses, KilledWritersLeaveNothingTheNextAppendCannotMend) {
+  constexpr int kRuns = 20;
+  unsigned seed = std::random_device{}();
+  std::mt19937 random(seed);
+  TempDir dir;
+  dir.Write("BASE", BaseHeaderBytes(0, 0, 0));
+  dir.Write("BASE.ndx", std::string(size_t{4} * 60000, '\0'));
+  std::map<int, std::string> stored;  // number: subject
+  int killed = 0;
+  for (int run = 1; run <= kRuns; ++run) {
+    std::string what =
+        "seed " + std::to_string(seed) + ", run " + std::to_string(run);
+    // Killed after a random number of messages, mid-way through one of the
+    // next few: the test reads the output while the writer goes on.
+    int first = static_cast<int>(MbfAt(dir.Read("BASE"), 0)) + 1;
+    int after = std::uniform_int_distribution<int>(1, 100)(random);
+    std::string sender = "R" + std::to_string(run);
+    ProgramResult r = blackbox::RunProgramSignalled(
+        AppendDriver(), {"BASE", std::to_string(after + 2000), sender, "FAST"},
+        dir.path(), {}, "stored " + std::to_string(first + after - 1) + "\n",
+        SIGKILL);
+    if (r.exitCode == -1) ++killed;
+    for (int n : WholeStoredLines(r.out))
+      stored[n] = sender + " " + std::to_string(n - first + 1);
+
+    // The next append mends what the killed one left.
+    ProgramResult next =
+        RunProgram(AppendDriver(), {"BASE", "1", "NEXT", "FAST"}, dir.path());
+    std::vector<int> n = StoredNumbers(next.out);
+    ASSERT_EQ(n.size(), 1u) << what << next.out;
+    stored[n[0]] = "NEXT 1";
+    BaseCheck check = testing::CheckBaseFiles(dir / "BASE");
+    ASSERT_TRUE(check.clean()) << what << ":\n" << check.Text();
+  }
+
+  // Every message a writer said it stored is there, under its number.
+  std::string base = dir.Read("BASE"), ndx = dir.Read("BASE.ndx");
+  int lost = 0;
+  for (const auto& [number, subject] : stored) {
+    double rec = MbfAt(ndx, static_cast<size_t>(number) * 4);  // entry n + 1
+    size_t at = static_cast<size_t>(rec - 1) * 128;
+    bool there = rec >= 2 && at + 256 <= base.size() &&
+                 MbfAt(base, at + 1) == number &&
+                 base.compare(at + 83, subject.size() + 1, subject + " ") == 0;
+    if (!there) ++lost;
+  }
+  std::string log = dir.Exists("ERROR.LOG") ? dir.Read("ERROR.LOG") : "";
+  int repairs = 0;
+  for (size_t at = log.find("MessageBase Repaired"); at != std::string::npos;
+       at = log.find("MessageBase Repaired", at + 1))
+    ++repairs;
+  std::cout << kRuns << " runs (seed " << seed << "): " << killed << " killed, "
+            << repairs << " repaired, " << stored.size() << " messages stored, "
+            << lost << " lost\n";
+  EXPECT_EQ(lost, 0) << "seed " << seed;
+  EXPECT_EQ(static_cast<int>(WalkMessageBase(base).messages.size()),
+            static_cast<int>(MbfAt(base, 0)));
 }
 
 }  // namespace

@@ -19,20 +19,7 @@ namespace {
 using Kind = BaseFindingKind;
 using testing::Mbf;
 
-// The real base: four messages of two records each at records 2, 4, 6 and
-// 8, the index pointing at them, 4096 entries.
-struct Sample {
-  std::string base = testing::ReadSampleBase("test");
-  std::string index = testing::ReadSampleBase("test.ndx");
-
-  void PutMbf(std::string& file, size_t offset, double value) {
-    file.replace(offset, 4, Mbf(value));
-  }
-  // Byte `offset` of the header record of message n (1..4).
-  char& MessageByte(int n, size_t offset) {
-    return base[static_cast<size_t>(2 * n - 1) * 128 + offset];
-  }
-};
+using Sample = testing::SampleBase;
 
 std::vector<Kind> Kinds(const BaseCheck& check) {
   std::vector<Kind> kinds;

@@ -124,8 +124,11 @@ bool MessageBaseWriter::ReadOrLockHeader(bool locking, const std::string& path,
   if (!whole) {
     ShowAndLog(core_, "MessageBase Missing: " + path, kYellow);
     Close();
+    return false;
   }
-  return whole;
+  // What a run killed in the middle of an append left goes first.
+  repairs_.BeforeFirstAppend(core_, *base_, *index_, path, locking);
+  return true;
 }
 
 bool MessageBaseWriter::Place(const MessageBaseHeader& header,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "processor/core/error_trap.h"
+#include "processor/stores/base_repair.h"
 #include "processor/stores/message_header.h"
 
 namespace velt {
@@ -94,6 +95,7 @@ class MessageBaseWriter {
   uint64_t indexLength_ = 0;      // as last measured
   MessageHeader header_;          // the last message's, kept for its room
   std::vector<uint8_t> records_;  // the same
+  BaseRepairs repairs_;
   ExitDuty closeOnFatalExit_;
 };
 

@@ -141,9 +141,10 @@ TEST(AppendMessage, StatusSubjectDateAndTime) {
 TEST(AppendMessage, BlocksFollowTheHeaderAndTheRecordCountIncludesIt) {
   TestHost t;
   // An earlier message of three records is already in the base.
-  std::string earlier(3 * 128, 'm');
+  std::string earlier = MessageRecord(7, ' ', "01-20-93", "09:15", "Old", 3) +
+                        std::string(2 * 128, 'm');
   t.WriteFile("B", BaseHeaderBytes(7, 7, 1) + earlier);
-  t.WriteFile("B.ndx", std::string(40, '\0'));
+  t.WriteFile("B.ndx", IndexWith(10, 1, 2));
   Message msg("B");
   std::vector<std::string> blocks = {std::string(128, 'a'), "short"};
   msg.m.blocks = blocks;
@@ -168,14 +169,18 @@ TEST(AppendMessage, NoTextBlocksIsAOneRecordMessage) {
 }
 
 TEST(AppendMessage, TornLastRecordIsNotOverwritten) {
+  // Past a header counting 0 records nothing can be told, so no repair
+  // cuts the torn record: the message starts after it, never over it.
+  std::string unwalkable(200, 'q');
+  unwalkable[9] = '\0';
   TestHost t;
-  t.WriteFile("B", BaseHeaderBytes(1, 1, 1) + std::string(200, 'q'));
+  t.WriteFile("B", BaseHeaderBytes(1, 1, 1) + unwalkable);
   t.WriteFile("B.ndx", std::string(40, '\0'));
   Message msg("B");
   EXPECT_EQ(AppendMessage(t.core(), msg.m), 2);
   std::string base = t.ReadFile("B");
   ASSERT_EQ(base.size(), 5u * 128);
-  EXPECT_EQ(base.substr(128, 200), std::string(200, 'q'));
+  EXPECT_EQ(base.substr(128, 200), unwalkable);
   EXPECT_EQ(base[384], ' ');                            // the new header
   EXPECT_EQ(t.ReadFile("B.ndx").substr(4, 4), Mbf(4));  // record 4
 }

@@ -79,6 +79,11 @@ constexpr int kFlips = 2000;
 struct Reader {
   const char* target;  // the fuzz target, and its folder of fixtures
   std::function<void(Bytes)> run;
+  // Fewer for the readers that carry out a whole run each time: the
+  // sanitizer build would spend most of the test's time on them. A step of
+  // 7 still cuts at every offset inside a record, over the records.
+  int flips = kFlips;
+  size_t cutStep = 1;
 };
 
 void PrintTo(const Reader& r, std::ostream* os) { *os << r.target; }
@@ -90,7 +95,7 @@ TEST_P(DamagedInput, EveryCutAndFlipIsSurvived) {
   std::vector<Fixture> fixtures = Fixtures(reader.target);
   ASSERT_FALSE(fixtures.empty());
   for (const Fixture& f : fixtures) {
-    for (size_t len = 0; len <= f.bytes.size(); ++len) {
+    for (size_t len = 0; len <= f.bytes.size(); len += reader.cutStep) {
       std::string cut = f.bytes.substr(0, len);
       try {
         reader.run(AsBytes(cut));
@@ -99,7 +104,7 @@ TEST_P(DamagedInput, EveryCutAndFlipIsSurvived) {
       }
     }
     int n = 0;
-    for (const std::string& d : Flipped(f.bytes, kFlips)) {
+    for (const std::string& d : Flipped(f.bytes, reader.flips)) {
       try {
         reader.run(AsBytes(d));
       } catch (const fuzz::BrokenRule& e) {
@@ -124,12 +129,15 @@ INSTANTIATE_TEST_SUITE_P(
         Reader{"message_base", [](Bytes b) { fuzz::MessageBase(b); }},
         Reader{"base_check", fuzz::CheckedBase},
         Reader{"qwk_walk", fuzz::QwkMessageFile},
+        Reader{"packet_walk", fuzz::PacketFile},
+        Reader{"export_scan", [](Bytes b) { fuzz::ExportedBase(b); }, 300},
+        Reader{"packet_import", [](Bytes b) { fuzz::ImportedPacket(b); }, 300},
         Reader{"lifetime_counter", [](Bytes b) { fuzz::LifetimeCounter(b); }},
         Reader{"node_status", [](Bytes b) { fuzz::NodeStatusFile(b); }},
         Reader{"dos_name", fuzz::DosName},
         Reader{"text_split", fuzz::SplitStep},
-        Reader{"text_tags", fuzz::TagStep},
-        Reader{"text_pack", fuzz::PackStep}),
+        Reader{"text_tags", fuzz::TagStep}, Reader{"text_pack", fuzz::PackStep},
+        Reader{"message_list", fuzz::MessageList}),
     [](const ::testing::TestParamInfo<Reader>& reader) {
       return std::string(reader.param.target);
     });
@@ -181,3 +189,8 @@ TEST(DamagedInputResults, ShortLifetimeCounterReadsItsMissingBytesAsZero) {
 }
 
 }  // namespace
+
+TEST(DamagedInputResults, ExportOfAWholeBaseEndsNormally) {
+  for (const Fixture& f : Fixtures("export_scan"))
+    EXPECT_EQ(fuzz::ExportedBase(AsBytes(f.bytes)).exitCode, 0) << f.name;
+}

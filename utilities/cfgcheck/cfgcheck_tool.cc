@@ -6,6 +6,7 @@
 #include "common/numbers.h"
 #include "platform/cp437.h"
 #include "utilities/cfgcheck/config_check.h"
+#include "utilities/shared/conference_table.h"
 #include "utilities/shared/tool_args.h"
 #include "utilities/shared/tool_files.h"
 
@@ -47,48 +48,6 @@ constexpr const char* kHelp =
     "Exit status: 0 nothing found, 1 problems found, 2 the configuration\n"
     "cannot be read or the command line is wrong.\n";
 
-// The table's name as velt finds it.
-std::string TableName(ToolHost& host, const ToolArgs& args) {
-  std::string name = args.Value("--table");
-  if (!name.empty()) return name;
-  name = host.env.Get("VELTCONF").value_or("");
-  if (name.empty()) return "VELTCONF";
-  if (common::EndsWithSeparator(name)) name += "VELTCONF";
-  return name;
-}
-
-// The table's records; none (with *why) when velt could not use it.
-std::optional<std::vector<conftable::ConferenceEntry>> ReadTable(
-    ToolHost& host, const std::string& name, std::string* why) {
-  std::string bytes;
-  platform::Status st = ReadWholeFile(host.files, name, &bytes);
-  if (!st.ok()) {
-    *why = "cannot be read (" + FailureText(st) +
-           "); velt shows its missing-table warning and stops (mkboard or "
-           "mkdoor builds the table)";
-    return std::nullopt;
-  }
-  if (bytes.empty()) {
-    *why =
-        "is empty; velt removes it, shows its missing-table warning and "
-        "stops";
-    return std::nullopt;
-  }
-  int64_t count = common::ClampInt16(conftable::ConferenceCount(bytes.size()));
-  std::vector<conftable::ConferenceEntry> table;
-  for (int64_t k = 0; k < count; ++k) {
-    conftable::EntryBytes rec;
-    rec.fill(' ');
-    size_t at = static_cast<size_t>(k) * conftable::kEntrySize;
-    if (at < bytes.size())
-      std::copy_n(bytes.begin() + static_cast<ptrdiff_t>(at),
-                  std::min(conftable::kEntrySize, bytes.size() - at),
-                  rec.begin());
-    table.push_back(conftable::DecodeConferenceEntry(rec));
-  }
-  return table;
-}
-
 }  // namespace
 
 int RunCfgcheck(ToolHost& host, const std::vector<std::string>& words) {
@@ -107,7 +66,7 @@ int RunCfgcheck(ToolHost& host, const std::vector<std::string>& words) {
     return kExitTrouble;
   }
 
-  std::string tableName = TableName(host, args);
+  std::string tableName = TableName(host, args.Value("--table"));
   std::string tableShown = platform::HarmlessText(tableName);
   std::string tableProblem;
   input.table = ReadTable(host, tableName, &tableProblem);

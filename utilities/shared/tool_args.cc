@@ -47,8 +47,9 @@ std::optional<int> StartTool(ToolHost& host, const ToolSpec& spec,
     host.streams.Out(spec.help);
     return kExitClean;
   }
-  bool counted = spec.operands == 0 ? !args->operands.empty()
-                                    : args->operands.size() == spec.operands;
+  bool counted = spec.operands == kAnyOperands ||
+                 (spec.operands == 0 ? !args->operands.empty()
+                                     : args->operands.size() == spec.operands);
   if (args->error.empty() && !counted) args->error = spec.operandsWanted;
   if (!args->error.empty()) return UsageError(host, spec.name, args->error);
   return std::nullopt;

@@ -29,13 +29,16 @@ ToolArgs ParseToolArgs(const std::vector<std::string>& words,
                        const std::set<std::string>& flagNames,
                        const std::set<std::string>& valueNames = {});
 
+// ToolSpec::operands for a tool that takes none, one or more.
+inline constexpr size_t kAnyOperands = static_cast<size_t>(-1);
+
 // What a tool's command line holds.
 struct ToolSpec {
   std::string name;  // "velt-msgbase"
   const char* help;  // shown for --help
   std::set<std::string> flags;
   std::set<std::string> values;
-  size_t operands = 1;         // exactly this many; 0 for one or more
+  size_t operands = 1;  // exactly this many; 0 for one or more; kAnyOperands
   std::string operandsWanted;  // what to say otherwise: "name one base"
 };
 

@@ -1,12 +1,15 @@
 #include "utilities/shared/tool_files.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace utility {
 
-platform::Status ReadWholeFile(platform::FileSystem& files,
-                               const std::string& dosName, std::string* bytes) {
+platform::Status ReadFileStart(platform::FileSystem& files,
+                               const std::string& dosName, uint64_t most,
+                               std::string* bytes) {
   std::unique_ptr<platform::File> f;
   platform::Status st = files.Open(dosName, platform::Access::kRead, false, &f);
   if (!st.ok()) return st;
@@ -15,7 +18,7 @@ platform::Status ReadWholeFile(platform::FileSystem& files,
   uint64_t length = 0;
   st = f->Length(&length);
   if (!st.ok()) return st;
-  bytes->assign(static_cast<size_t>(length), '\0');
+  bytes->assign(static_cast<size_t>(std::min(length, most)), '\0');
   size_t got = 0;
   st = f->ReadAt(0,
                  std::span<uint8_t>(reinterpret_cast<uint8_t*>(bytes->data()),
@@ -23,6 +26,11 @@ platform::Status ReadWholeFile(platform::FileSystem& files,
                  &got);
   bytes->resize(got);
   return st;
+}
+
+platform::Status ReadWholeFile(platform::FileSystem& files,
+                               const std::string& dosName, std::string* bytes) {
+  return ReadFileStart(files, dosName, UINT64_MAX, bytes);
 }
 
 std::string FailureText(const platform::Status& status) {

@@ -2,6 +2,7 @@
 // and saying in words why one could not be read.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,10 @@ namespace utility {
 // refused (kAccessError) rather than read: it may never end.
 platform::Status ReadWholeFile(platform::FileSystem& files,
                                const std::string& dosName, std::string* bytes);
+// Its first `most` bytes (all of them when it is shorter).
+platform::Status ReadFileStart(platform::FileSystem& files,
+                               const std::string& dosName, uint64_t most,
+                               std::string* bytes);
 
 // Why an operation failed, for the sysop: "not found", "access denied",
 // the DOSDRIVE_x sentence the platform gives, or the failure code.

@@ -2,6 +2,7 @@
 
 #include "platform/fakes/temp_dir.h"
 #include "platform/fakes/test_util.h"
+#include "processor/stores/testing/base_files.h"
 
 namespace velt::testing {
 
@@ -17,6 +18,10 @@ std::string ReadSampleBase(const std::string& name) {
   return platform::testing::ReadFile(platform::testing::SourceDir() +
                                      "/processor/stores/testdata/sample_base/" +
                                      name);
+}
+
+void SampleBase::PutMbf(std::string& file, size_t offset, double value) {
+  file.replace(offset, 4, Mbf(value));
 }
 
 }  // namespace velt::testing

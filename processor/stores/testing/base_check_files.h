@@ -16,4 +16,17 @@ BaseCheck CheckBaseFiles(const std::string& base);
 // "test.ndx"; see SOURCE.txt there).
 std::string ReadSampleBase(const std::string& name);
 
+// The real base: four messages of two records each at records 2, 4, 6 and
+// 8, the index pointing at them, 4096 entries; for tests to damage.
+struct SampleBase {
+  std::string base = ReadSampleBase("test");
+  std::string index = ReadSampleBase("test.ndx");
+
+  void PutMbf(std::string& file, size_t offset, double value);
+  // Byte `offset` of the header record of message n (1..4).
+  char& MessageByte(int n, size_t offset) {
+    return base[static_cast<size_t>(2 * n - 1) * 128 + offset];
+  }
+};
+
 }  // namespace velt::testing

@@ -1,0 +1,127 @@
+#include "processor/import/dup_check.h"
+
+#include <array>
+
+#include "processor/core/shared_file.h"
+
+namespace velt {
+
+namespace {
+
+constexpr uint64_t kFnvOffset = 14695981039346656037ull;
+constexpr uint64_t kFnvPrime = 1099511628211ull;
+constexpr std::string_view kMagic = "VDUP";
+constexpr size_t kHead = 16;
+
+uint64_t Mix(uint64_t h, std::string_view text) {
+  for (unsigned char c : text) h = (h ^ c) * kFnvPrime;
+  return (h ^ 0xFF) * kFnvPrime;  // a field end, so "ab"+"c" != "a"+"bc"
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  size_t end = s.find_last_not_of(' ');
+  if (end == std::string_view::npos) return {};
+  size_t start = s.find_first_not_of(' ');
+  return s.substr(start, end + 1 - start);
+}
+
+// Lines a hub or gateway adds or rewrites on the way.
+bool Rewritten(std::string_view line) {
+  std::string_view t = TrimBlanks(line);
+  return t.starts_with("---") || t.starts_with("* Origin:") ||
+         t.starts_with("* ") || t.starts_with("\xFE ") || t == "*" ||
+         t.starts_with("...") || t.starts_with("SEEN-BY:") ||
+         t.starts_with("\x01");
+}
+
+void PutU32(uint8_t* at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+uint32_t GetU32(const uint8_t* at) {
+  uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(at[i]) << (8 * i);
+  return v;
+}
+
+}  // namespace
+
+uint64_t MessageHash(int conference, std::string_view from, std::string_view to,
+                     std::string_view subject, std::string_view date,
+                     std::string_view time, const MessageLines& lines) {
+  uint64_t h = Mix(kFnvOffset, std::to_string(conference));
+  h = Mix(h, TrimBlanks(from));
+  h = Mix(h, TrimBlanks(to));
+  h = Mix(h, TrimBlanks(subject));
+  h = Mix(h, TrimBlanks(date));
+  h = Mix(h, TrimBlanks(time));
+  // Blank lines at the end count for nothing, wherever the rewritten
+  // lines stood among them.
+  std::string text;
+  size_t kept = 0;
+  for (int i = 1; i <= lines.count; ++i) {
+    const std::string& line = lines.line[static_cast<size_t>(i)];
+    if (Rewritten(line)) continue;
+    size_t end = line.find_last_not_of(' ');
+    text += end == std::string::npos ? std::string() : line.substr(0, end + 1);
+    text += '\n';
+    if (end != std::string::npos) kept = text.size();
+  }
+  text.resize(kept);
+  return Mix(h, text);
+}
+
+DupHashes::DupHashes(Core& core, std::string fileName)
+    : core_(core), fileName_(std::move(fileName)) {
+  std::string bytes;
+  if (FileExists(core_, fileName_)) bytes = ReadWholeFile(core_, fileName_);
+  const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
+  if (bytes.size() >= kHead && std::string_view(bytes).substr(0, 4) == kMagic) {
+    uint32_t next = GetU32(b + 4);
+    uint32_t count = GetU32(b + 8);
+    size_t slots = (bytes.size() - kHead) / 8;
+    if (count <= kDupHashes && next < kDupHashes && count <= slots) {
+      next_ = next;
+      ring_.resize(count);
+      for (uint32_t i = 0; i < count; ++i) {
+        uint64_t v = 0;
+        for (int k = 0; k < 8; ++k)
+          v |= static_cast<uint64_t>(b[kHead + i * 8 + k]) << (8 * k);
+        ring_[i] = v;
+        set_.insert(v);
+      }
+    }
+  }
+  set_.reserve(kDupHashes);
+}
+
+DupHashes::~DupHashes() = default;
+
+void DupHashes::Add(uint64_t hash) {
+  if (!file_)
+    file_ =
+        SharedFile::Open(core_, fileName_, platform::Access::kReadWrite, true);
+  if (!file_) return;
+  if (next_ < ring_.size()) {
+    set_.erase(ring_[next_]);
+    ring_[next_] = hash;
+  } else {
+    ring_.push_back(hash);
+  }
+  set_.insert(hash);
+  std::array<uint8_t, 8> slot{};
+  for (int k = 0; k < 8; ++k) slot[k] = static_cast<uint8_t>(hash >> (8 * k));
+  file_->WriteAt(kHead + uint64_t{next_} * 8, slot);
+  next_ = (next_ + 1) % kDupHashes;
+  WriteHead();
+}
+
+void DupHashes::WriteHead() {
+  std::array<uint8_t, kHead> head{};
+  for (size_t i = 0; i < kMagic.size(); ++i)
+    head[i] = static_cast<uint8_t>(kMagic[i]);
+  PutU32(head.data() + 4, next_);
+  PutU32(head.data() + 8, static_cast<uint32_t>(ring_.size()));
+  file_->WriteAt(0, head);
+}
+
+}  // namespace velt

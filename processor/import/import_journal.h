@@ -1,0 +1,96 @@
+// The import journal (HOSTID.IMJ beside the pointer file): which packet is
+// being imported and how far, so that a run killed in the middle of a
+// packet (power cut, kill -9, a full disk) can be run again without
+// storing the messages before the crash a second time.
+//
+// The journal is written after every handled message, once its storing has
+// finished (records, index and header written), never before. So:
+//  - a crash before or during an append leaves the journal at the message
+//    before; the base repair cuts the torn append and the message is stored
+//    again once: nothing lost, nothing twice;
+//  - a crash between the end of the append and the journal write leaves
+//    the journal one message behind: that one message is stored twice.
+//    Only one message lies between two journal writes, so no more than one.
+//
+// The file holds two fixed slots written in turn, each with its own
+// sequence number and check sum. A write touches only the older slot, so a
+// torn write leaves the newer one whole: a crash at any point leaves the
+// old state or the new. In SLOW mode every write is committed to disk.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace velt {
+
+struct Core;
+class RecordSource;
+class SharedFile;
+
+struct ImportJournal {
+  std::string packetName;  // as the run named it; "" for a lone MESSAGES.DAT
+  uint64_t messagesSize = 0;
+  uint64_t messagesHash = 0;  // PacketHash of MESSAGES.DAT
+  int64_t done = 0;   // messages of the packet walked past, stored or not
+  int64_t total = 0;  // messages in the packet
+  // The conference being imported at the last write and its export pointer,
+  // which only the end of the conference commits to the pointer file.
+  int32_t conference = -1;
+  int32_t pointer = 0;
+  // The pointer had followed every message stored: a message stored again
+  // after a crash moves it on too.
+  bool pointerAtTop = false;
+  // The lifetime counter as its file held it when the packet began, and
+  // after the last message stored.
+  int32_t lifetimeBase = 0;
+  int32_t lifetimeNow = 0;
+  bool complete = false;  // every message handled (a lone MESSAGES.DAT)
+
+  bool SamePacket(uint64_t size, uint64_t hash) const {
+    return messagesSize == size && messagesHash == hash;
+  }
+};
+
+// HOSTID.IMJ from the pointer file's name; SideFileName gives another
+// extension (".DUP", ".UNM").
+std::string SideFileName(std::string_view pointerFileName,
+                         std::string_view extension);
+std::string JournalFileName(std::string_view pointerFileName);
+
+// A 64-bit hash of MESSAGES.DAT that ignores what the import itself
+// writes back into it (the status byte, the addressee and the sender of a
+// header), so that a MESSAGES.DAT a killed run left behind still matches
+// its packet. `messages` gets the count of messages the walk finds.
+uint64_t PacketHash(std::span<const uint8_t> bytes, int64_t* messages);
+uint64_t PacketHash(RecordSource& records, int64_t* messages);
+
+// One slot's bytes, and a slot read back (none when torn or foreign).
+inline constexpr size_t kJournalSlot = 256;
+std::string EncodeJournalSlot(const ImportJournal& j, uint64_t sequence);
+std::optional<ImportJournal> DecodeJournalSlot(std::string_view slot,
+                                               uint64_t* sequence);
+
+// Keeps the journal of one packet's import.
+class JournalWriter {
+ public:
+  JournalWriter(Core& core, std::string fileName, bool commitEachWrite);
+  ~JournalWriter();
+
+  // The newer whole slot of the file, none when there is no journal.
+  std::optional<ImportJournal> Read();
+  void Write(const ImportJournal& j);
+  void Remove();
+
+ private:
+  Core& core_;
+  std::unique_ptr<SharedFile> file_;
+  std::string fileName_;
+  bool commit_;
+  uint64_t sequence_ = 0;
+};
+
+}  // namespace velt
