@@ -73,7 +73,7 @@ uint64_t PacketHash(RecordSource& records, int64_t* messages) {
   uint64_t h = Fnv(kFnvOffset, piece);
   PacketWalk walk(records);
   int64_t next = kFirstMessageRecord;
-  while (std::optional<PacketMessage> m = walk.Next()) {
+  while (std::optional<PacketMessage> m = walk.NextPlace()) {
     std::span<const uint8_t> header = records.Get(m->record, 1);
     h = Fnv(h, header.subspan(1, kToStart - 1));
     h = Fnv(h, header.subspan(kFromEnd));
@@ -95,24 +95,32 @@ uint64_t PacketHash(RecordSource& records, int64_t* messages) {
 }
 
 std::string EncodeJournalSlot(const ImportJournal& j, uint64_t sequence) {
-  std::string line = std::string(kMagic);
+  // Written after every message: numbers go in without temporaries.
+  std::string line;
+  line.reserve(kJournalSlot);
+  line = kMagic;
   auto add = [&line](std::string_view v) {
     line += '\t';
     line += v;
   };
-  add(std::to_string(sequence));
+  auto number = [&add](auto v) {
+    char text[24];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, v);
+    add(std::string_view(text, static_cast<size_t>(end - text)));
+  };
+  number(sequence);
   add(j.packetName);
-  add(std::to_string(j.messagesSize));
-  add(std::to_string(j.messagesHash));
-  add(std::to_string(j.done));
-  add(std::to_string(j.total));
-  add(std::to_string(j.conference));
-  add(std::to_string(j.pointer));
-  add(std::to_string(j.lifetimeBase));
-  add(std::to_string(j.lifetimeNow));
+  number(j.messagesSize);
+  number(j.messagesHash);
+  number(j.done);
+  number(j.total);
+  number(j.conference);
+  number(j.pointer);
+  number(j.lifetimeBase);
+  number(j.lifetimeNow);
   add(j.complete ? "1" : "0");
   add(j.pointerAtTop ? "1" : "0");
-  add(std::to_string(Fnv(kFnvOffset, line)));
+  number(Fnv(kFnvOffset, line));
   line += "\r\n";
   if (line.size() > kJournalSlot)
     line.resize(kJournalSlot);  // never: names are short

@@ -87,12 +87,17 @@ PacketWalk::PacketWalk(std::span<const uint8_t> bytes)
       records_(source_.records()),
       end_(FindEndRecord(source_)) {}
 
-std::optional<PacketMessage> PacketWalk::Next() {
+std::optional<PacketMessage> PacketWalk::Next() { return Step(true); }
+
+std::optional<PacketMessage> PacketWalk::NextPlace() { return Step(false); }
+
+std::optional<PacketMessage> PacketWalk::Step(bool decode) {
   if (stopped_ || current_ > end_) return std::nullopt;
   PacketMessage m;
   m.record = current_;
-  m.header = DecodeQwkHeader(RecordAt(source_, current_));
-  m.blocks = common::RoundHalfEven(m.header.BlockCountValue());
+  std::span<const uint8_t, kQwkBlockSize> record = RecordAt(source_, current_);
+  if (decode) m.header = DecodeQwkHeader(record);
+  m.blocks = BlockCountAt(record);
   m.damaged = !Fits(current_, m.blocks, records_);
   if (m.damaged)
     stopped_ = true;

@@ -95,6 +95,9 @@ class PacketWalk {
 
   // The next message, none after the last one or after a damaged one.
   std::optional<PacketMessage> Next();
+  // The same walk with the header left undecoded (a pass that needs only
+  // where the messages lie).
+  std::optional<PacketMessage> NextPlace();
 
   // The record the next message starts at (its header).
   int64_t currentRecord() const { return current_; }
@@ -106,6 +109,8 @@ class PacketWalk {
   std::string_view TextOf(const PacketMessage& m) const;
 
  private:
+  std::optional<PacketMessage> Step(bool decode);
+
   std::unique_ptr<RecordSource> owned_;  // for the bytes form
   RecordSource& source_;
   int64_t records_;
