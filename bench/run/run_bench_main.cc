@@ -9,7 +9,7 @@
 // that start-up, the pause and the logs do not weigh on it.
 //
 //   velt_runbench [--sizes 1000,10000,100000] [--slow-sizes 1000,10000]
-//                 [--dir DIR] [--keep]
+//                 [--dir DIR] [--keep] [--velt PATH]
 //   velt_runbench --board IMPORT|IMPORT-SLOW|EXPORT N DIR
 //
 // The second form only writes a board of N messages into DIR (made when
@@ -50,6 +50,7 @@ struct Options {
   std::vector<int> slowSizes = {1000, 10000};
   std::string dir;
   bool keep = false;
+  std::string velt = VELT_PROGRAM;  // another build's, to compare
 };
 
 // A board of one message per conference: its run is the fixed cost that
@@ -99,10 +100,13 @@ Options ReadOptions(int argc, char** argv) {
       ++i;
     } else if (a == "--keep") {
       o.keep = true;
+    } else if (a == "--velt") {
+      o.velt = next;
+      ++i;
     } else {
       std::fprintf(stderr,
                    "usage: velt_runbench [--sizes N,N,..] [--slow-sizes N,..] "
-                   "[--dir DIR] [--keep]\n");
+                   "[--dir DIR] [--keep] [--velt PATH]\n");
       std::exit(1);
     }
   }
@@ -234,7 +238,7 @@ class Bench {
     spec.errPath = err;
     spec.env = {{"PATH", "/usr/bin:/bin"}, {"HOME", run.string()}};
     if (velt) {
-      spec.program = VELT_PROGRAM;
+      spec.program = o_.velt;
       spec.args = {kind == RunKind::kExport ? "EXPORT" : "IMPORT",
                    std::string(kHostId)};
       spec.env["LD_PRELOAD"] = VELT_FAST_CLOCK;
