@@ -1,5 +1,6 @@
 #include "processor/import/import_journal.h"
 
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
@@ -28,7 +29,8 @@ uint64_t Fnv(uint64_t h, std::string_view text) {
 constexpr size_t kToStart = 21;
 constexpr size_t kFromEnd = 71;
 
-constexpr std::string_view kMagic = "VELTIMJ1";
+constexpr std::string_view kMagic = "VELTIMJ2";
+constexpr size_t kFieldCount = 18;
 
 std::vector<std::string_view> Fields(std::string_view line) {
   std::vector<std::string_view> out;
@@ -94,10 +96,11 @@ uint64_t PacketHash(RecordSource& records, int64_t* messages) {
   return h;
 }
 
-std::string EncodeJournalSlot(const ImportJournal& j, uint64_t sequence) {
+namespace {
+
+void EncodeJournalLine(const ImportJournal& j, uint64_t sequence,
+                       std::string_view packetName, std::string& line) {
   // Written after every message: numbers go in without temporaries.
-  std::string line;
-  line.reserve(kJournalSlot);
   line = kMagic;
   auto add = [&line](std::string_view v) {
     line += '\t';
@@ -109,7 +112,7 @@ std::string EncodeJournalSlot(const ImportJournal& j, uint64_t sequence) {
     add(std::string_view(text, static_cast<size_t>(end - text)));
   };
   number(sequence);
-  add(j.packetName);
+  add(packetName);
   number(j.messagesSize);
   number(j.messagesHash);
   number(j.done);
@@ -120,10 +123,28 @@ std::string EncodeJournalSlot(const ImportJournal& j, uint64_t sequence) {
   number(j.lifetimeNow);
   add(j.complete ? "1" : "0");
   add(j.pointerAtTop ? "1" : "0");
+  number(j.host);
+  number(j.confCount);
+  number(j.stored);
+  number(j.tagged);
   number(Fnv(kFnvOffset, line));
   line += "\r\n";
-  if (line.size() > kJournalSlot)
-    line.resize(kJournalSlot);  // never: names are short
+}
+
+}  // namespace
+
+std::string EncodeJournalSlot(const ImportJournal& j, uint64_t sequence) {
+  std::string line;
+  line.reserve(kJournalSlot);
+  EncodeJournalLine(j, sequence, j.packetName, line);
+  // A packet path too long for the slot keeps its end, the file's name:
+  // it only names the packet on the screen.
+  if (line.size() > kJournalSlot) {
+    size_t over = line.size() - kJournalSlot;
+    std::string_view name = j.packetName;
+    EncodeJournalLine(j, sequence, name.substr(std::min(over, name.size())),
+                      line);
+  }
   line.resize(kJournalSlot, ' ');
   return line;
 }
@@ -140,7 +161,7 @@ std::optional<ImportJournal> DecodeJournalSlot(std::string_view slot,
       check != Fnv(kFnvOffset, line.substr(0, lastTab)))
     return std::nullopt;
   std::vector<std::string_view> f = Fields(line);
-  if (f.size() != 14 || f[0] != kMagic) return std::nullopt;
+  if (f.size() != kFieldCount || f[0] != kMagic) return std::nullopt;
   ImportJournal j;
   j.packetName = std::string(f[2]);
   j.complete = f[11] == "1";
@@ -149,14 +170,15 @@ std::optional<ImportJournal> DecodeJournalSlot(std::string_view slot,
       !Number(f[4], j.messagesHash) || !Number(f[5], j.done) ||
       !Number(f[6], j.total) || !Number(f[7], j.conference) ||
       !Number(f[8], j.pointer) || !Number(f[9], j.lifetimeBase) ||
-      !Number(f[10], j.lifetimeNow))
+      !Number(f[10], j.lifetimeNow) || !Number(f[13], j.host) ||
+      !Number(f[14], j.confCount) || !Number(f[15], j.stored) ||
+      !Number(f[16], j.tagged))
     return std::nullopt;
   return j;
 }
 
-JournalWriter::JournalWriter(Core& core, std::string fileName,
-                             bool commitEachWrite)
-    : core_(core), fileName_(std::move(fileName)), commit_(commitEachWrite) {}
+JournalWriter::JournalWriter(Core& core, std::string fileName)
+    : core_(core), fileName_(std::move(fileName)) {}
 
 JournalWriter::~JournalWriter() = default;
 
@@ -178,7 +200,7 @@ std::optional<ImportJournal> JournalWriter::Read() {
   return best;
 }
 
-void JournalWriter::Write(const ImportJournal& j) {
+void JournalWriter::Write(const ImportJournal& j, bool slow, bool boundary) {
   ++sequence_;
   if (!file_)
     file_ =
@@ -186,7 +208,11 @@ void JournalWriter::Write(const ImportJournal& j) {
   if (!file_) return;
   file_->WriteAt((sequence_ % 2) * kJournalSlot,
                  EncodeJournalSlot(j, sequence_));
-  if (commit_) file_->Flush();
+  if (!slow) return;
+  if (++uncommitted_ >= kJournalCommitEvery || boundary) {
+    file_->Flush();
+    uncommitted_ = 0;
+  }
 }
 
 void JournalWriter::Remove() {
