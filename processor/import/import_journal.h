@@ -61,9 +61,9 @@ struct ImportJournal {
   // after the last message stored.
   int32_t lifetimeBase = 0;
   int32_t lifetimeNow = 0;
-  // The packet's messages stored and given a tag line so far, for the
-  // run's counts and logs; 0 once a run that goes on to its logs has
-  // counted them.
+  // The run's messages stored and given a tag line so far (its earlier
+  // packets too), which only the end of the run logs; 0 once a run that
+  // goes on to its logs has them.
   int32_t stored = 0;
   int32_t tagged = 0;
   bool complete = false;  // every message handled (a lone MESSAGES.DAT)

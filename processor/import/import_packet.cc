@@ -114,9 +114,10 @@ ImportOutcome ImportPacket(Session& s, const ImportRequest& request,
   bool resuming =
       found && found->SamePacket(journal.messagesSize, journal.messagesHash);
   if (resuming) {
-    // What the killed run stored and never counted: MSGCOUNT.BIN, unless
-    // a fatal exit wrote it (it then holds the count the run had reached),
-    // and the counts the end of the run logs.
+    // What the killed run stored and never counted: MSGCOUNT.BIN (written
+    // after each packet) for this packet, unless a fatal exit wrote it (it
+    // then holds the count the run had reached), and the run's counts,
+    // which only the end of a run logs.
     int64_t uncounted = int64_t{found->lifetimeNow} - found->lifetimeBase;
     if (uncounted != 0 && s.files.lifetime.count != found->lifetimeNow)
       s.files.lifetime.count = static_cast<int32_t>(std::clamp<int64_t>(

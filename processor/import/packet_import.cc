@@ -52,9 +52,6 @@ void PacketImport::Journal(JournalWriter* writer, const ImportJournal& resumed,
   journalWriter_ = writer;
   journal_ = resumed;
   journalOwned_ = resuming;
-  // The counts of the run this one resumes are in the run's already.
-  storedBefore_ = s_.counters.runTotal - resumed.stored;
-  taggedBefore_ = s_.counters.taggedCount - resumed.tagged;
   if (resuming) {
     skipUntil_ = resumed.done;
     ResumeConference();
@@ -177,8 +174,8 @@ void PacketImport::WriteJournal(bool stored) {
   // Written before MessageTick counts the message, which it does at once.
   int32_t tick = stored ? 1 : 0;
   journal_.confCount = s_.counters.confMsgCount + tick;
-  journal_.stored = s_.counters.runTotal + tick - storedBefore_;
-  journal_.tagged = s_.counters.taggedCount - taggedBefore_;
+  journal_.stored = s_.counters.runTotal + tick;
+  journal_.tagged = s_.counters.taggedCount;
   int32_t count = s_.files.lifetime.count;
   journal_.lifetimeNow = stored && count < INT32_MAX ? count + 1 : count;
   journalWriter_->Write(journal_, Slow());

@@ -101,9 +101,6 @@ class PacketImport {
   bool journalOwned_ = false;  // the file holds this packet's journal
   int64_t skipUntil_ = 0;
   int64_t ordinal_ = 0;  // of the message being handled, from 1
-  // The run's counts before this packet: the journal keeps the packet's.
-  int32_t storedBefore_ = 0;
-  int32_t taggedBefore_ = 0;
   bool unmappedSeen_ = false;
 
   MessageLines lines_;
