@@ -55,19 +55,24 @@ uint64_t MessageHash(int conference, std::string_view from, std::string_view to,
   h = Mix(h, TrimBlanks(date));
   h = Mix(h, TrimBlanks(time));
   // Blank lines at the end count for nothing, wherever the rewritten
-  // lines stood among them.
-  std::string text;
-  size_t kept = 0;
-  for (int i = 1; i <= lines.count; ++i) {
+  // lines stood among them: the text is the kept lines up to the last
+  // that is not blank, each without its trailing blanks and ended by a
+  // line feed, hashed where it lies.
+  int last = 0;
+  for (int i = lines.count; i >= 1 && last == 0; --i) {
     const std::string& line = lines.line[static_cast<size_t>(i)];
+    if (line.find_last_not_of(' ') != std::string::npos && !Rewritten(line))
+      last = i;
+  }
+  for (int i = 1; i <= last; ++i) {
+    std::string_view line = lines.line[static_cast<size_t>(i)];
     if (Rewritten(line)) continue;
     size_t end = line.find_last_not_of(' ');
-    text += end == std::string::npos ? std::string() : line.substr(0, end + 1);
-    text += '\n';
-    if (end != std::string::npos) kept = text.size();
+    if (end != std::string_view::npos)
+      for (unsigned char c : line.substr(0, end + 1)) h = (h ^ c) * kFnvPrime;
+    h = (h ^ static_cast<unsigned char>('\n')) * kFnvPrime;
   }
-  text.resize(kept);
-  return Mix(h, text);
+  return (h ^ 0xFF) * kFnvPrime;
 }
 
 DupHashes::DupHashes(Core& core, std::string fileName)
@@ -97,10 +102,14 @@ DupHashes::DupHashes(Core& core, std::string fileName)
 DupHashes::~DupHashes() = default;
 
 void DupHashes::Add(uint64_t hash) {
-  if (!file_)
+  if (!file_) {
     file_ =
         SharedFile::Open(core_, fileName_, platform::Access::kReadWrite, true);
-  if (!file_) return;
+    if (!file_) return;
+    // Held for the packet: the two writes of every message need not ask
+    // whether another process holds the range.
+    file_->Lock(0, kHead + uint64_t{kDupHashes} * 8);
+  }
   if (next_ < ring_.size()) {
     set_.erase(ring_[next_]);
     ring_[next_] = hash;

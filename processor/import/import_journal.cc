@@ -202,10 +202,15 @@ std::optional<ImportJournal> JournalWriter::Read() {
 
 void JournalWriter::Write(const ImportJournal& j, bool slow, bool boundary) {
   ++sequence_;
-  if (!file_)
+  if (!file_) {
     file_ =
         SharedFile::Open(core_, fileName_, platform::Access::kReadWrite, true);
-  if (!file_) return;
+    if (!file_) return;
+    // Held until the journal is closed: the writes under it need not ask
+    // whether another process holds the slots, and no other run of this
+    // host writes them meanwhile.
+    file_->Lock(0, 2 * kJournalSlot);
+  }
   file_->WriteAt((sequence_ % 2) * kJournalSlot,
                  EncodeJournalSlot(j, sequence_));
   if (!slow) return;
