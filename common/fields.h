@@ -37,5 +37,8 @@ bool EndsWithSeparator(std::string_view dir);
 // A 32-bit little-endian signed integer.
 int32_t GetInt32LE(std::span<const uint8_t> bytes);
 void PutInt32LE(std::span<uint8_t> bytes, int32_t value);
+// A 64-bit little-endian unsigned integer.
+uint64_t GetUint64LE(std::span<const uint8_t> bytes);
+void PutUint64LE(std::span<uint8_t> bytes, uint64_t value);
 
 }  // namespace common

@@ -12,6 +12,7 @@ constexpr uint64_t kFnvOffset = 14695981039346656037ull;
 constexpr uint64_t kFnvPrime = 1099511628211ull;
 constexpr std::string_view kMagic = "VDUP";
 constexpr size_t kHead = 16;
+constexpr uint64_t kFileSize = kHead + uint64_t{kDupHashes} * 8;
 
 uint64_t Mix(uint64_t h, std::string_view text) {
   for (unsigned char c : text) h = (h ^ c) * kFnvPrime;
@@ -106,9 +107,11 @@ void DupHashes::Add(uint64_t hash) {
     file_ =
         SharedFile::Open(core_, fileName_, platform::Access::kReadWrite, true);
     if (!file_) return;
-    // Held for the packet: the two writes of every message need not ask
-    // whether another process holds the range.
-    file_->Lock(0, kHead + uint64_t{kDupHashes} * 8);
+    // Held for the packet: no other run of this host writes the ring.
+    file_->Lock(0, kFileSize);
+    // The ring at its full size, stored in place with no call: a kill
+    // leaves it in the system's cache, which reaches the disk without us.
+    map_ = file_->MapShared(kFileSize);
   }
   if (next_ < ring_.size()) {
     set_.erase(ring_[next_]);
@@ -119,9 +122,16 @@ void DupHashes::Add(uint64_t hash) {
   set_.insert(hash);
   std::array<uint8_t, 8> slot{};
   for (int k = 0; k < 8; ++k) slot[k] = static_cast<uint8_t>(hash >> (8 * k));
-  file_->WriteAt(kHead + uint64_t{next_} * 8, slot);
+  Store(kHead + uint64_t{next_} * 8, slot);
   next_ = (next_ + 1) % kDupHashes;
   WriteHead();
+}
+
+void DupHashes::Store(uint64_t at, std::span<const uint8_t> bytes) {
+  if (map_.size() == kFileSize)
+    std::copy(bytes.begin(), bytes.end(), map_.begin() + at);
+  else
+    file_->WriteAt(at, bytes);
 }
 
 void DupHashes::WriteHead() {
@@ -130,7 +140,7 @@ void DupHashes::WriteHead() {
     head[i] = static_cast<uint8_t>(kMagic[i]);
   PutU32(head.data() + 4, next_);
   PutU32(head.data() + 8, static_cast<uint32_t>(ring_.size()));
-  file_->WriteAt(0, head);
+  Store(0, head);
 }
 
 }  // namespace velt

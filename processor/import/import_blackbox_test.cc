@@ -18,6 +18,7 @@
 
 #include "common/fields.h"
 #include "processor/core/shared_file.h"
+#include "processor/import/dup_check.h"
 #include "processor/import/import_journal.h"
 #include "processor/import/packet_walk.h"
 #include "processor/import/testing/import_board.h"
@@ -604,8 +605,11 @@ TEST(VeltImport, DupcheckStoresAMessageOnceWhateverItsTagLine) {
       EXPECT_NE(board.Text("TCAN.LOG").find("WHY: imported before (DUPCHECK)"),
                 std::string::npos);
       EXPECT_EQ(WalkMessageBase(board.Base(2)).header->HighestMsg, 41);
-      // Three messages and the first MESSAGES.DAT, imported to its end.
-      EXPECT_EQ(board.Text("MYHUB.DUP").size(), 16u + 8 * 5);
+      // Three messages and the first MESSAGES.DAT, imported to its end, in
+      // a ring of its full size from the start.
+      std::string dup = board.Text("MYHUB.DUP");
+      EXPECT_EQ(dup.size(), 16u + 8 * kDupHashes);
+      EXPECT_EQ(dup.substr(8, 4), std::string("\5\0\0\0", 4));
       EXPECT_NE(board.ErrorLog().find(
                     "MESSAGES.DAT was imported before: not imported again"),
                 std::string::npos)

@@ -88,6 +88,8 @@ uint64_t PacketHash(RecordSource& records, int64_t* messages);
 
 // One slot's bytes, and a slot read back (none when torn or foreign).
 inline constexpr size_t kJournalSlot = 256;
+void EncodeJournalSlot(const ImportJournal& j, uint64_t sequence,
+                       std::span<uint8_t, kJournalSlot> slot);
 std::string EncodeJournalSlot(const ImportJournal& j, uint64_t sequence);
 std::optional<ImportJournal> DecodeJournalSlot(std::string_view slot,
                                                uint64_t* sequence);
@@ -110,6 +112,7 @@ class JournalWriter {
  private:
   Core& core_;
   std::unique_ptr<SharedFile> file_;
+  std::span<uint8_t> slots_;  // the file's slots in memory, when mapped
   std::string fileName_;
   uint64_t sequence_ = 0;
   int uncommitted_ = 0;  // SLOW writes since the last commit
