@@ -71,14 +71,4 @@ void PutInt32LE(std::span<uint8_t> b, int32_t value) {
   for (int i = 0; i < 4; ++i) b[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-uint64_t GetUint64LE(std::span<const uint8_t> b) {
-  uint64_t v = 0;
-  for (int i = 0; i < 8; ++i) v |= uint64_t{b[i]} << (8 * i);
-  return v;
-}
-
-void PutUint64LE(std::span<uint8_t> b, uint64_t value) {
-  for (int i = 0; i < 8; ++i) b[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
 }  // namespace common

@@ -69,6 +69,9 @@ constexpr int kMinRepeats = 5;
 constexpr int kMaxRepeats = 30;
 constexpr int kSlowRepeats = 3;
 constexpr double kSlowSeconds = 20.0;
+// A feature's cost is a few percent, well inside the noise of one turn:
+// its FAST rows take more turns.
+constexpr int kFeatureRepeats = 9;
 
 std::vector<int> SizeList(const std::string& text) {
   std::vector<int> sizes;
@@ -267,8 +270,9 @@ class Bench {
         if (p > 0) plainRatios.push_back(v / p);
         spent += p;
       }
+      int least = feature ? kFeatureRepeats : kMinRepeats;
       if (slow ? r >= kSlowRepeats || (r >= 2 && spent >= kSlowSeconds)
-               : r >= kMinRepeats && spent >= kRepeatSeconds)
+               : r >= least && spent >= kRepeatSeconds)
         break;
     }
     row.ratio = Median(ratios);
@@ -461,11 +465,15 @@ class Bench {
     }
     long most = 0, least = 0;
     bool independent = true;
-    for (RunKind kind :
-         {RunKind::kImportFast, RunKind::kImportSlow, RunKind::kExport}) {
+    // Per run kind, and per feature: DUPCHECK holds its hashes.
+    std::vector<std::string> names;
+    for (const Row& r : rows_)
+      if (std::find(names.begin(), names.end(), RowName(r)) == names.end())
+        names.push_back(RowName(r));
+    for (const std::string& name : names) {
       long lo = 0, hi = 0;
       for (const Row& r : rows_) {
-        if (r.kind != kind) continue;
+        if (RowName(r) != name) continue;
         lo = lo == 0 ? r.velt.peakKb : std::min(lo, r.velt.peakKb);
         hi = std::max(hi, r.velt.peakKb);
       }

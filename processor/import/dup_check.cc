@@ -2,22 +2,19 @@
 
 #include <array>
 
+#include "common/byte_hash.h"
+#include "common/fields.h"
 #include "processor/core/shared_file.h"
 
 namespace velt {
 
 namespace {
 
-constexpr uint64_t kFnvOffset = 14695981039346656037ull;
-constexpr uint64_t kFnvPrime = 1099511628211ull;
 constexpr std::string_view kMagic = "VDUP";
 constexpr size_t kHead = 16;
 constexpr uint64_t kFileSize = kHead + uint64_t{kDupHashes} * 8;
 
-uint64_t Mix(uint64_t h, std::string_view text) {
-  for (unsigned char c : text) h = (h ^ c) * kFnvPrime;
-  return (h ^ 0xFF) * kFnvPrime;  // a field end, so "ab"+"c" != "a"+"bc"
-}
+using common::HashBytes;
 
 std::string_view TrimBlanks(std::string_view s) {
   size_t end = s.find_last_not_of(' ');
@@ -49,16 +46,17 @@ uint32_t GetU32(const uint8_t* at) {
 uint64_t MessageHash(int conference, std::string_view from, std::string_view to,
                      std::string_view subject, std::string_view date,
                      std::string_view time, const MessageLines& lines) {
-  uint64_t h = Mix(kFnvOffset, std::to_string(conference));
-  h = Mix(h, TrimBlanks(from));
-  h = Mix(h, TrimBlanks(to));
-  h = Mix(h, TrimBlanks(subject));
-  h = Mix(h, TrimBlanks(date));
-  h = Mix(h, TrimBlanks(time));
+  std::array<uint8_t, 4> number;
+  common::PutInt32LE(number, conference);
+  uint64_t h = HashBytes(common::kByteHashSeed, number);
+  h = HashBytes(h, TrimBlanks(from));
+  h = HashBytes(h, TrimBlanks(to));
+  h = HashBytes(h, TrimBlanks(subject));
+  h = HashBytes(h, TrimBlanks(date));
+  h = HashBytes(h, TrimBlanks(time));
   // Blank lines at the end count for nothing, wherever the rewritten
   // lines stood among them: the text is the kept lines up to the last
-  // that is not blank, each without its trailing blanks and ended by a
-  // line feed, hashed where it lies.
+  // that is not blank, each without its trailing blanks.
   int last = 0;
   for (int i = lines.count; i >= 1 && last == 0; --i) {
     const std::string& line = lines.line[static_cast<size_t>(i)];
@@ -69,11 +67,10 @@ uint64_t MessageHash(int conference, std::string_view from, std::string_view to,
     std::string_view line = lines.line[static_cast<size_t>(i)];
     if (Rewritten(line)) continue;
     size_t end = line.find_last_not_of(' ');
-    if (end != std::string_view::npos)
-      for (unsigned char c : line.substr(0, end + 1)) h = (h ^ c) * kFnvPrime;
-    h = (h ^ static_cast<unsigned char>('\n')) * kFnvPrime;
+    h = HashBytes(h, end == std::string_view::npos ? std::string_view()
+                                                   : line.substr(0, end + 1));
   }
-  return (h ^ 0xFF) * kFnvPrime;
+  return h;
 }
 
 DupHashes::DupHashes(Core& core, std::string fileName)

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstring>
 #include <vector>
 
+#include "common/byte_hash.h"
 #include "common/fields.h"
 #include "processor/core/shared_file.h"
 #include "processor/import/packet_walk.h"
@@ -14,30 +13,8 @@ namespace velt {
 
 namespace {
 
-// A 64-bit hash taken eight bytes at a time (a packet is hashed whole at
-// the start of its import, and every slot for its check).
-constexpr uint64_t kHashSeed = 14695981039346656037ull;
-constexpr uint64_t kHashMultiplier = 0x9E3779B97F4A7C15ull;
-
-// Eight bytes as a little-endian number, read in one load.
-inline uint64_t Load64(const uint8_t* at) {
-  uint64_t v;
-  std::memcpy(&v, at, sizeof v);
-  if constexpr (std::endian::native == std::endian::big)
-    v = __builtin_bswap64(v);
-  return v;
-}
-
-uint64_t HashBytes(uint64_t h, std::span<const uint8_t> bytes) {
-  const uint8_t* p = bytes.data();
-  size_t n = bytes.size(), i = 0;
-  for (; i + 8 <= n; i += 8) {
-    h = (h ^ Load64(p + i)) * kHashMultiplier;
-    h ^= h >> 29;
-  }
-  for (; i < n; ++i) h = (h ^ p[i]) * kHashMultiplier;
-  return (h ^ n) * kHashMultiplier;
-}
+using common::HashBytes;
+constexpr uint64_t kHashSeed = common::kByteHashSeed;
 
 // Header bytes the import may rewrite: status, then addressee and sender.
 constexpr size_t kToStart = 21;

@@ -18,13 +18,15 @@
 // torn write leaves the newer one whole: a crash at any point leaves the
 // old state or the new.
 //
-// A kill needs no commit: what was written is in the system's cache and
-// reaches the disk without us. Only a power cut loses what is not
-// committed, so SLOW mode commits the journal every kJournalCommitEvery
-// messages and at the end of every conference: a power cut then leaves it
-// at most that many messages behind, and those are stored twice. Never
-// ahead of the base, which SLOW mode commits at every message before its
-// slot is written. FAST mode commits neither the base nor the journal.
+// The slots are stored through memory shared with the file, with no
+// system call a message. A kill needs no commit: what was stored is in the
+// system's cache and reaches the disk without us. Only a power cut loses
+// what is not committed, so SLOW mode commits the journal every
+// kJournalCommitEvery messages and at the end of every conference: a power
+// cut then leaves it at most that many messages behind, and those are
+// stored twice. Never ahead of the base, which SLOW mode commits at every
+// message before its slot is written. FAST mode commits neither the base
+// nor the journal.
 #pragma once
 
 #include <cstdint>
