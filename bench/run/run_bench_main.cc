@@ -465,15 +465,16 @@ class Bench {
     }
     long most = 0, least = 0;
     bool independent = true;
-    // Per run kind, and per feature: DUPCHECK holds its hashes.
-    std::vector<std::string> names;
+    // Per run kind. A feature's rows only count for the limit: DUPCHECK
+    // holds the hashes of up to 50,000 messages, so its peak grows with
+    // the board up to that size.
     for (const Row& r : rows_)
-      if (std::find(names.begin(), names.end(), RowName(r)) == names.end())
-        names.push_back(RowName(r));
-    for (const std::string& name : names) {
+      if (r.feature) most = std::max(most, r.velt.peakKb);
+    for (RunKind kind :
+         {RunKind::kImportFast, RunKind::kImportSlow, RunKind::kExport}) {
       long lo = 0, hi = 0;
       for (const Row& r : rows_) {
-        if (RowName(r) != name) continue;
+        if (r.kind != kind || r.feature) continue;
         lo = lo == 0 ? r.velt.peakKb : std::min(lo, r.velt.peakKb);
         hi = std::max(hi, r.velt.peakKb);
       }

@@ -673,6 +673,87 @@ TEST(VeltImport, NetAdminNewsIsCopiedToTheNewsConference) {
 
 // `count` messages titled `prefix` and their index from 0 (5 digits), in
 // runs of 100 for host conferences 1, 7 and 3 in turn.
+namespace resume {
+
+int32_t LifetimeCount(const ImportBoard& board) {
+  std::string b = board.Text("MSGCOUNT.BIN");
+  if (b.size() < 4) return 0;
+  return static_cast<int32_t>(
+      static_cast<uint8_t>(b[0]) | static_cast<uint8_t>(b[1]) << 8 |
+      static_cast<uint8_t>(b[2]) << 16 |
+      static_cast<uint32_t>(static_cast<uint8_t>(b[3])) << 24);
+}
+
+// The journal's newer slot, none when there is none.
+std::optional<ImportJournal> ReadJournal(const ImportBoard& board,
+                                         uint64_t* sequence) {
+  std::string bytes = board.Text("MYHUB.IMJ");
+  std::optional<ImportJournal> best;
+  for (size_t at = 0; at + kJournalSlot <= bytes.size(); at += kJournalSlot) {
+    uint64_t seq = 0;
+    auto j = DecodeJournalSlot(std::string_view(bytes).substr(at, kJournalSlot),
+                               &seq);
+    if (j && (!best || seq > *sequence)) {
+      best = j;
+      *sequence = seq;
+    }
+  }
+  return best;
+}
+
+// Subject -> how often it is stored, over the mapped conferences.
+std::map<std::string, int> StoredSubjects(const ImportBoard& board,
+                                          int* total) {
+  std::map<std::string, int> seen;
+  *total = 0;
+  for (int conf : {0, 2, 3}) {
+    BaseWalk walk = WalkMessageBase(board.Base(conf));
+    for (const auto& m : walk.messages) {
+      std::string subject = common::Trim(
+          board.RecordsFrom(conf, static_cast<int>(m.record)).substr(83, 25));
+      if (subject.starts_with("Kill test")) {
+        ++seen[subject];
+        ++*total;
+      }
+    }
+  }
+  return seen;
+}
+
+}  // namespace resume
+
+namespace resume {
+
+// The counts a finished conference leaves: its lifetime imported count
+// in the pointer file, and the sums of the IMPORT lines of VELT.LOG and of
+// the weekday log's conference lines.
+int64_t ImportedCount(const ImportBoard& board, int conf) {
+  return std::stoll(common::Trim(board.Pointer(conf).substr(15, 7)));
+}
+
+int64_t RunLogCount(const ImportBoard& board) {
+  int64_t sum = 0;
+  for (const std::string& line : SplitTextLines(board.Text("VELT.LOG")))
+    if (line.size() > 38 && line.substr(26, 6) == "IMPORT")
+      sum += std::stoll(line.substr(33, 5));
+  return sum;
+}
+
+int64_t WeekdayLogCount(const ImportBoard& board) {
+  int64_t sum = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(board.dir().path())) {
+    std::string name = entry.path().filename().string();
+    if (!name.starts_with("VERBOSE.")) continue;
+    for (const std::string& line : SplitTextLines(board.Text(name)))
+      if (line.size() > 37 && line.substr(24, 6) == "IMPORT")
+        sum += std::stoll(line.substr(31, 6));
+  }
+  return sum;
+}
+
+}  // namespace resume
+
 std::string ThreeConferencePacket(const std::string& prefix, int count) {
   std::vector<PacketMessageSpec> messages;
   for (int i = 0; i < count; ++i) {
@@ -733,6 +814,20 @@ TEST(VeltImport, AStopSignalEndsTheImportAfterAWholeMessage) {
     }
     EXPECT_GT(stored, at) << name;
     EXPECT_LT(stored, kMessages) << name;
+    if (round > 0) continue;
+    // The stopped run logged and counted what it stored; the run that
+    // finishes the packet counts only the rest.
+    r = board.Import();
+    EXPECT_EQ(r.exitCode, 0) << name;
+    EXPECT_FALSE(board.dir().Exists("MYHUB.QWK")) << name;
+    EXPECT_EQ(resume::LifetimeCount(board), kMessages) << name;
+    EXPECT_EQ(resume::RunLogCount(board), kMessages)
+        << name << board.Text("VELT.LOG");
+    EXPECT_EQ(resume::ImportedCount(board, 0) +
+                  resume::ImportedCount(board, 2) +
+                  resume::ImportedCount(board, 3),
+              kMessages)
+        << name;
   }
 }
 
@@ -775,55 +870,6 @@ TEST(VeltImport, ExportAfterImportSendsOnlyTheLocalMessages) {
         << c.pointer;
   }
 }
-
-namespace resume {
-
-int32_t LifetimeCount(const ImportBoard& board) {
-  std::string b = board.Text("MSGCOUNT.BIN");
-  if (b.size() < 4) return 0;
-  return static_cast<int32_t>(
-      static_cast<uint8_t>(b[0]) | static_cast<uint8_t>(b[1]) << 8 |
-      static_cast<uint8_t>(b[2]) << 16 |
-      static_cast<uint32_t>(static_cast<uint8_t>(b[3])) << 24);
-}
-
-// The journal's newer slot, none when there is none.
-std::optional<ImportJournal> ReadJournal(const ImportBoard& board,
-                                         uint64_t* sequence) {
-  std::string bytes = board.Text("MYHUB.IMJ");
-  std::optional<ImportJournal> best;
-  for (size_t at = 0; at + kJournalSlot <= bytes.size(); at += kJournalSlot) {
-    uint64_t seq = 0;
-    auto j = DecodeJournalSlot(std::string_view(bytes).substr(at, kJournalSlot),
-                               &seq);
-    if (j && (!best || seq > *sequence)) {
-      best = j;
-      *sequence = seq;
-    }
-  }
-  return best;
-}
-
-// Subject -> how often it is stored, over the mapped conferences.
-std::map<std::string, int> StoredSubjects(const ImportBoard& board,
-                                          int* total) {
-  std::map<std::string, int> seen;
-  *total = 0;
-  for (int conf : {0, 2, 3}) {
-    BaseWalk walk = WalkMessageBase(board.Base(conf));
-    for (const auto& m : walk.messages) {
-      std::string subject = common::Trim(
-          board.RecordsFrom(conf, static_cast<int>(m.record)).substr(83, 25));
-      if (subject.starts_with("Kill test")) {
-        ++seen[subject];
-        ++*total;
-      }
-    }
-  }
-  return seen;
-}
-
-}  // namespace resume
 
 TEST(VeltImport, AKilledImportRunAgainStoresEveryMessageOnce) {
   // 2,000 messages in runs of 100 for three conferences. velt is killed
@@ -1009,38 +1055,6 @@ TEST(VeltImport, UnmappedHostConferencesAreReportedWithLinesToPaste) {
   EXPECT_EQ(r.exitCode, 0) << r.out;
   EXPECT_EQ(board.Text("MYHUB.UNM"), before);
 }
-
-namespace resume {
-
-// The counts a finished conference leaves: its lifetime imported count
-// in the pointer file, and the sums of the IMPORT lines of VELT.LOG and of
-// the weekday log's conference lines.
-int64_t ImportedCount(const ImportBoard& board, int conf) {
-  return std::stoll(common::Trim(board.Pointer(conf).substr(15, 7)));
-}
-
-int64_t RunLogCount(const ImportBoard& board) {
-  int64_t sum = 0;
-  for (const std::string& line : SplitTextLines(board.Text("VELT.LOG")))
-    if (line.size() > 38 && line.substr(26, 6) == "IMPORT")
-      sum += std::stoll(line.substr(33, 5));
-  return sum;
-}
-
-int64_t WeekdayLogCount(const ImportBoard& board) {
-  int64_t sum = 0;
-  for (const auto& entry :
-       std::filesystem::directory_iterator(board.dir().path())) {
-    std::string name = entry.path().filename().string();
-    if (!name.starts_with("VERBOSE.")) continue;
-    for (const std::string& line : SplitTextLines(board.Text(name)))
-      if (line.size() > 37 && line.substr(24, 6) == "IMPORT")
-        sum += std::stoll(line.substr(31, 6));
-  }
-  return sum;
-}
-
-}  // namespace resume
 
 TEST(VeltImport, AResumedRunCountsWhatTheKilledRunStored) {
   // Two packets; the kill falls in the second conference of the second,
