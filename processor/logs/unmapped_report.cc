@@ -1,5 +1,7 @@
 #include "processor/logs/unmapped_report.h"
 
+#include <algorithm>
+
 #include "common/fields.h"
 #include "common/template_format.h"
 
@@ -56,6 +58,9 @@ std::string UnmappedReport(std::string_view hostId,
     }
     std::string paste = ";CONVERT=" + std::to_string(freeLocals[next++]) + "," +
                         std::to_string(host);
+    // The CONVERT= reader takes a number after ":" as the tag line's index,
+    // so a name pasted with its ":" would change the mapping.
+    std::replace(name.begin(), name.end(), ':', ' ');
     if (!name.empty())
       paste = common::PadRight(paste, kPasteNameColumn) + "; " + name;
     out += Line(paste);
