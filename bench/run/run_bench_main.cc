@@ -152,7 +152,7 @@ struct Measure {
 // import of the same messages (run in the same turns): switched on by
 // `config` (on), or switched off by it, so that the plain run has it.
 struct Feature {
-  RunKind kind;
+  RunKind kind = RunKind::kImportFast;
   const char* name;
   const char* config;  // lines added to the host configuration
   bool on;
@@ -168,8 +168,8 @@ constexpr Feature kFeatures[] = {
 constexpr double kFeatureCost = 1.10;
 
 struct Row {
-  RunKind kind;
-  int messages;
+  RunKind kind = RunKind::kImportFast;
+  int messages = 0;
   Measure velt, floor;
   double ratio = 0;  // the median of the turns' velt / floor
   const Feature* feature = nullptr;
@@ -255,7 +255,9 @@ class Bench {
     }
     std::vector<ExpectedFile> expected = ExpectedFiles(kind, messages);
 
-    Row row{kind, n, {}, {}};
+    Row row;
+    row.kind = kind;
+    row.messages = n;
     row.feature = feature;
     bool slow = kind == RunKind::kImportSlow;
     double spent = 0;

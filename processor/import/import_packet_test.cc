@@ -101,8 +101,12 @@ class ImportBench {
     session.logs.settings.dayName = "MON";
     session.logs.settings.workDir = "WORK\\";
 
-    HostRequest r{"IMPORT", "MYHUB", ".\\MYHUB.CFG", "VELTCONF",
-                  static_cast<int16_t>(kImportBoard.size())};
+    HostRequest r;
+    r.cmdWord = "IMPORT";
+    r.hostId = "MYHUB";
+    r.cfgFile = ".\\MYHUB.CFG";
+    r.confTableName = "VELTCONF";
+    r.confCount = static_cast<int16_t>(kImportBoard.size());
     EXPECT_EQ(OpenHostState(core, files, config.settings, config.maps, r),
               AfterHostState::kGoOn);
     request.messagesFile = "WORK\\MESSAGES.DAT";

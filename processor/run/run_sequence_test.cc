@@ -208,8 +208,9 @@ TEST(ReplyPacket, DecisionTable) {
       EXPECT_TRUE(b.scanned.empty()) << c.label;
       EXPECT_TRUE(b.t.Exists("MYHUB.RPT")) << c.label;
     }
-    if (!c.packed && !c.extracted && !c.workKept)
+    if (!c.packed && !c.extracted && !c.workKept) {
       EXPECT_TRUE(b.Shown("No packet to send...")) << c.label;
+    }
   }
 }
 

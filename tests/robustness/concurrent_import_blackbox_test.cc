@@ -97,7 +97,9 @@ void ImportTogether(bool lockHolder) {
   for (std::thread& t : nodes) t.join();
   done = true;
   holder.join();
-  if (lockHolder) EXPECT_GT(holds, 0);
+  if (lockHolder) {
+    EXPECT_GT(holds, 0);
+  }
 
   for (int n = 1; n <= kNodes; ++n) {
     const ProgramResult& r = results[static_cast<size_t>(n - 1)];

@@ -91,8 +91,9 @@ class Board {
           << what << base;
     }
     EXPECT_EQ(dir.Read("MYHUB.PTR").size(), kImportBoard.size() * 40) << what;
-    if (dir.Exists("WORK/MYHUB.MSG"))
+    if (dir.Exists("WORK/MYHUB.MSG")) {
       EXPECT_EQ(dir.Read("WORK/MYHUB.MSG").size() % 128, 0u) << what;
+    }
     for (const auto& e : fs::recursive_directory_iterator(dir.path()))
       EXPECT_NE(e.path().extension().string(), ".$$$") << what << e.path();
   }
