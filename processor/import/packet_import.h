@@ -86,6 +86,7 @@ class PacketImport {
   int currentLocal_ = -1;
   int committedLocal_ = -2;
   conftable::ConferenceEntry conference_;  // the current local conference
+  std::string basePath_;                   // its message base, trimmed
   ConferenceNumbers numbers_;
 
   std::unique_ptr<DupHashes> dups_;  // DUPCHECK=Y only
@@ -96,6 +97,7 @@ class PacketImport {
 
   MessageLines lines_;
   std::array<std::string, kImportBlocks> blocks_{};
+  MessageToStore stored_;  // the message being stored, kept for its room
 };
 
 }  // namespace velt
