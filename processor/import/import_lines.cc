@@ -16,17 +16,30 @@ std::string Text(std::string_view s) { return std::string(s); }
 }  // namespace
 
 std::string MessageLineName(const MessageLineFields& f) {
-  return FormatTemplate("\\       \\", {f.conferenceName});
+  std::string out;
+  AppendMessageLineName(out, f);
+  return out;
 }
 
 std::string MessageLineRest(const MessageLineFields& f) {
-  // Shown for every message: the template is read once.
+  std::string out;
+  AppendMessageLineRest(out, f);
+  return out;
+}
+
+// Shown for every message: the templates are read once.
+void AppendMessageLineName(std::string& out, const MessageLineFields& f) {
+  static const common::CompiledTemplate kName("\\       \\");
+  kName.AppendTo(out, {f.conferenceName});
+}
+
+void AppendMessageLineRest(std::string& out, const MessageLineFields& f) {
   static const common::CompiledTemplate kRest(
       "######! \\   \\  \\             \\  \\             \\  "
       "\\               \\");
-  return kRest.Format({static_cast<double>(f.number),
-                       std::string_view(&f.status, 1), f.date, f.to, f.from,
-                       f.subject});
+  kRest.AppendTo(out,
+                 {static_cast<double>(f.number), std::string_view(&f.status, 1),
+                  f.date, f.to, f.from, f.subject});
 }
 
 std::string AllMessageLogMessageLine(const MessageLineFields& f) {
@@ -67,8 +80,12 @@ std::string UnmappedConferenceScreenText(int host) {
 
 std::string ScreenLineText(std::string_view text) {
   std::string out(text);
-  std::replace(out.begin(), out.end(), '\n', ' ');
+  MakeScreenLineText(out);
   return out;
+}
+
+void MakeScreenLineText(std::string& text) {
+  std::replace(text.begin(), text.end(), '\n', ' ');
 }
 
 std::string ResumingText(std::string_view packet, int64_t done, int64_t total) {

@@ -124,9 +124,16 @@ void PacketImport::ShowMessageLine(const MessageLineFields& f) {
   Console& c = s_.core.console;
   c.Locate(s_.core.screenRows - 1, 2);
   c.Colors(kLightGrey, kBlue);
-  c.Print(ScreenLineText(MessageLineName(f)));
+  std::string& line = lineText_;
+  line.clear();
+  AppendMessageLineName(line, f);
+  MakeScreenLineText(line);
+  c.Print(line);
   c.Color(kCyan);
-  c.Print(ScreenLineText(MessageLineRest(f)));
+  line.clear();
+  AppendMessageLineRest(line, f);
+  MakeScreenLineText(line);
+  c.Print(line);
 }
 
 void PacketImport::SplitAndTag(const PacketMessage& m, MessageFlags& flags,

@@ -98,6 +98,7 @@ class PacketImport {
   MessageLines lines_;
   std::array<std::string, kImportBlocks> blocks_{};
   MessageToStore stored_;  // the message being stored, kept for its room
+  std::string lineText_;   // a part of its screen line, the same
 };
 
 }  // namespace velt
