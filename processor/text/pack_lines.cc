@@ -26,8 +26,16 @@ int PackLines(const MessageLines& lines, std::span<std::string> blocks) {
     }
   };
   for (int i = 1; i <= n; ++i) {
-    put(lines.line[i]);
-    put(std::string_view(&kLineEnd, 1));
+    const std::string& line = lines.line[i];
+    std::string& block = blocks[b];
+    if (block.size() + line.size() < kTextBlockSize) {
+      // The usual case: the line and its end fit the block.
+      block.append(line);
+      block.push_back(kLineEnd);
+    } else {
+      put(line);
+      put(std::string_view(&kLineEnd, 1));
+    }
   }
   size_t filled = b + 1;
   blocks[b].resize(kTextBlockSize, ' ');
