@@ -1,7 +1,5 @@
 #include "processor/import/import_lines.h"
 
-#include <algorithm>
-
 #include "common/numbers.h"
 #include "common/template_format.h"
 
@@ -85,7 +83,10 @@ std::string ScreenLineText(std::string_view text) {
 }
 
 void MakeScreenLineText(std::string& text) {
-  std::replace(text.begin(), text.end(), '\n', ' ');
+  // Searched for, not compared byte by byte: a line feed is rare.
+  for (size_t i = text.find('\n'); i != std::string::npos;
+       i = text.find('\n', i + 1))
+    text[i] = ' ';
 }
 
 std::string ResumingText(std::string_view packet, int64_t done, int64_t total) {

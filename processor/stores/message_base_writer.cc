@@ -1,5 +1,6 @@
 #include "processor/stores/message_base_writer.h"
 
+#include <array>
 #include <vector>
 
 #include "common/fields.h"
@@ -32,11 +33,20 @@ char FirstOr(const std::string& text, char fallback) {
   return text.empty() ? fallback : text[0];
 }
 
+// Letters a-z raised, every other byte as it is.
+constexpr std::array<char, 256> kUpper = [] {
+  std::array<char, 256> up{};
+  for (int c = 0; c < 256; ++c)
+    up[static_cast<size_t>(c)] =
+        static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  return up;
+}();
+
 // `to` := `text` in upper case.
 void AssignUpper(std::string& to, std::string_view text) {
-  to.assign(text);
-  for (char& c : to)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  to.resize(text.size());
+  for (size_t i = 0; i < text.size(); ++i)
+    to[i] = kUpper[static_cast<uint8_t>(text[i])];
 }
 
 // A read message becomes unread on this board.
@@ -90,6 +100,7 @@ void MessageBaseWriter::Close() {
   index_.reset();
   path_.clear();
   left_ = {};
+  repairAsked_ = false;
 }
 
 bool MessageBaseWriter::Open(std::string_view pathText) {
@@ -141,7 +152,10 @@ bool MessageBaseWriter::ReadOrLockHeader(bool locking, const std::string& path,
     return false;
   }
   // What a run killed in the middle of an append left goes first.
-  repairs_.BeforeFirstAppend(core_, *base_, *index_, path, locking);
+  if (!repairAsked_) {
+    repairs_.BeforeFirstAppend(core_, *base_, *index_, path, locking);
+    repairAsked_ = true;
+  }
   return true;
 }
 

@@ -114,6 +114,7 @@ class MessageBaseWriter {
   MessageHeader header_;          // the last message's, kept for its room
   std::vector<uint8_t> records_;  // the same
   BaseRepairs repairs_;
+  bool repairAsked_ = false;  // for the open base
   ExitDuty closeOnFatalExit_;
 };
 
