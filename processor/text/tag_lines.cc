@@ -18,8 +18,11 @@ constexpr int kRemovedColumn = 79;
 // T marked "[NT]" is cut or filled to this width first.
 constexpr size_t kMarkedTagWidth = 67;
 
+// Asked many times a line: most lines already differ in the first byte.
 bool StartsWith(std::string_view s, std::string_view prefix) {
-  return s.substr(0, prefix.size()) == prefix;
+  if (prefix.empty()) return true;
+  if (s.empty() || s[0] != prefix[0]) return false;
+  return s.starts_with(prefix);
 }
 
 bool IsTagLine(std::string_view s) {
