@@ -124,12 +124,16 @@ void PacketImport::ShowMessageLine(const MessageLineFields& f) {
   Console& c = s_.core.console;
   c.Locate(s_.core.screenRows - 1, 2);
   c.Colors(kLightGrey, kBlue);
-  std::string& line = lineText_;
-  line.clear();
-  AppendMessageLineName(line, f);
-  MakeScreenLineText(line);
-  c.Print(line);
+  // The name part is the same for every message of the conference.
+  if (lineNameOf_ != currentLocal_) {
+    lineName_.clear();
+    AppendMessageLineName(lineName_, f);
+    MakeScreenLineText(lineName_);
+    lineNameOf_ = currentLocal_;
+  }
+  c.Print(lineName_);
   c.Color(kCyan);
+  std::string& line = lineText_;
   line.clear();
   AppendMessageLineRest(line, f);
   MakeScreenLineText(line);

@@ -98,7 +98,9 @@ class PacketImport {
   MessageLines lines_;
   std::array<std::string, kImportBlocks> blocks_{};
   MessageToStore stored_;  // the message being stored, kept for its room
-  std::string lineText_;   // a part of its screen line, the same
+  std::string lineText_;   // the rest of its screen line, the same
+  std::string lineName_;   // the line's name part for...
+  int lineNameOf_ = -1;    // ...this local conference
 };
 
 }  // namespace velt
