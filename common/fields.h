@@ -42,5 +42,15 @@ bool EndsWithSeparator(std::string_view dir);
 // A 32-bit little-endian signed integer.
 int32_t GetInt32LE(std::span<const uint8_t> bytes);
 void PutInt32LE(std::span<uint8_t> bytes, int32_t value);
+// A 64-bit little-endian unsigned integer (inline: the import's journal
+// writes some after every message).
+inline uint64_t GetUint64LE(std::span<const uint8_t> b) {
+  uint64_t v = 0;
+  for (int i = 0; i < 8; ++i) v |= uint64_t{b[i]} << (8 * i);
+  return v;
+}
+inline void PutUint64LE(std::span<uint8_t> b, uint64_t value) {
+  for (int i = 0; i < 8; ++i) b[i] = static_cast<uint8_t>(value >> (8 * i));
+}
 
 }  // namespace common
