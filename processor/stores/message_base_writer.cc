@@ -65,16 +65,16 @@ void AssignNetworkMessage(MessageToStore& m, std::string_view basePath,
                           std::string_view subject,
                           std::span<const std::string> blocks,
                           int16_t lockMode) {
-  m.subject.assign(subject);
-  m.addressee.assign(addressee);
-  m.sender.assign(sender);
+  common::AssignText(m.subject, subject);
+  common::AssignText(m.addressee, addressee);
+  common::AssignText(m.sender, sender);
   m.blocks = blocks;
-  m.basePath.assign(basePath);
+  common::AssignText(m.basePath, basePath);
   m.date.clear();
   m.time.clear();
-  m.status.assign(" ");
-  m.echoFlag.assign("E");
-  m.originMarker.assign("@");
+  common::AssignText(m.status, " ");
+  common::AssignText(m.echoFlag, "E");
+  common::AssignText(m.originMarker, "@");
   m.password.clear();
   m.lockMode = lockMode;
 }
@@ -223,12 +223,12 @@ void MessageBaseWriter::WriteMessageRecords(MessageToStore& m,
   mh.MsgNumber = at.number;
   mh.RefNumber = 0;
   mh.RecordCount = static_cast<uint8_t>(m.blocks.size() + 1);
-  mh.Date = m.date;
-  mh.Time = m.time;
+  common::AssignText(mh.Date, m.date);
+  common::AssignText(mh.Time, m.time);
   AssignUpper(mh.ToField, m.addressee);
   AssignUpper(mh.FromField, m.sender);
-  mh.Subject = m.subject;
-  mh.Password = m.password;
+  common::AssignText(mh.Subject, m.subject);
+  common::AssignText(mh.Password, m.password);
   mh.EchoFlag = FirstOr(m.echoFlag, ' ');
   mh.OriginMarker = FirstOr(m.originMarker, ' ');
 
