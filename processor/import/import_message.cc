@@ -106,8 +106,6 @@ PacketImport::After PacketImport::HandleMessage(PacketMessage& m) {
   // twice is this one message.
   WriteJournal(!flags.trash);
   lines_.Clear();
-  // Only the blocks this message filled hold anything.
-  for (int b = 0; b < blocks; ++b) blocks_[static_cast<size_t>(b)].clear();
   WindowNewLine(core);
   if (!flags.trash && MessageTick(s_) == Tick::kStop) return After::kStop;
   return After::kGoOn;
