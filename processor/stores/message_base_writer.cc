@@ -1,6 +1,7 @@
 #include "processor/stores/message_base_writer.h"
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "common/byte_words.h"
@@ -14,6 +15,7 @@
 #include "processor/stores/base_header_io.h"
 #include "processor/stores/base_lock.h"
 #include "processor/stores/index_entry.h"
+#include "processor/stores/mbf_field.h"
 #include "processor/stores/message_header.h"
 
 namespace velt {
@@ -91,6 +93,7 @@ void MessageBaseWriter::Close() {
   index_.reset();
   path_.clear();
   left_ = {};
+  written_.kept = false;
   repairAsked_ = false;
 }
 
@@ -136,8 +139,9 @@ bool MessageBaseWriter::OpenBase(std::string_view path) {
 
 bool MessageBaseWriter::ReadOrLockHeader(bool locking, const std::string& path,
                                          MessageBaseHeader* header) {
+  readAsWritten_ = false;
   bool whole = locking ? TakeBaseLock(core_, *base_, path, header)
-                       : ReadBaseHeader(*base_, header);
+                       : ReadHeaderFast(header);
   if (!whole) {
     ShowAndLog(core_, "MessageBase Missing: " + path, kYellow);
     Close();
@@ -268,7 +272,40 @@ void MessageBaseWriter::CountTheMessage(const Placement& at, bool careful,
   // FAST with nobody else met: the header is as read at the start of the
   // append, for only this program writes to the base.
   count(header);
-  WriteBaseHeader(core_, *base_, header);
+  WriteHeaderFast(header);
+}
+
+bool MessageBaseWriter::ReadHeaderFast(MessageBaseHeader* header) {
+  BaseRecordBytes rec{};
+  if (base_->ReadRecord(1, rec) != rec.size()) return false;
+  readAsWritten_ = written_.kept && rec == written_.bytes;
+  if (readAsWritten_)
+    *header = written_.header;
+  else
+    *header = DecodeMessageBaseHeader(rec);
+  return true;
+}
+
+void MessageBaseWriter::WriteHeaderFast(const MessageBaseHeader& header) {
+  // Read as we wrote it: the other fields' bytes are what encoding them
+  // again would give, so only the two numbers are put in.
+  BaseRecordBytes& rec = written_.bytes;
+  bool encoded = readAsWritten_ ? PutMbfField(rec, 0, header.HighestMsg) &&
+                                      PutMbfField(rec, 8, header.ActiveMsgs)
+                                : EncodeMessageBaseHeader(header, rec);
+  written_.kept = false;
+  if (!encoded) core_.trap.Fail(platform::kOverflow);
+  base_->WriteRecord(1, rec);
+  // Kept only while the numbers read back as they are: whole and within
+  // MBF's exact range, as a message count is.
+  auto exact = [](double v) {
+    return v >= 0 && v <= kLastExactNumber && v == std::floor(v);
+  };
+  if (exact(header.HighestMsg) && exact(header.LowestMsg) &&
+      exact(header.ActiveMsgs)) {
+    written_.header = header;
+    written_.kept = true;
+  }
 }
 
 double MessageBaseWriter::Append(MessageToStore& m) {

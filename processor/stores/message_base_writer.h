@@ -111,6 +111,18 @@ class MessageBaseWriter {
   };
   uint64_t BaseLength(const MessageBaseHeader& header, bool locking);
   LeftBehind left_;
+  // The header record as our last FAST append wrote it, and what it reads
+  // as. While the file still holds those bytes, they need not be decoded,
+  // and the next append changes only its two numbers in them.
+  struct WrittenHeader {
+    bool kept = false;
+    BaseRecordBytes bytes{};
+    MessageBaseHeader header;
+  };
+  bool ReadHeaderFast(MessageBaseHeader* header);
+  void WriteHeaderFast(const MessageBaseHeader& header);
+  WrittenHeader written_;
+  bool readAsWritten_ = false;    // this append's header read as written_
   MessageHeader header_;          // the last message's, kept for its room
   std::vector<uint8_t> records_;  // the same
   BaseRepairs repairs_;
