@@ -217,6 +217,47 @@ void Format(std::string& out, std::string_view t,
   }
 }
 
+// A whole number of at most 15 digits, with its sign and commas, fits
+// in this many columns; a number field never needs more room than this or
+// its width.
+constexpr size_t kWholeNumberRoom = 21;
+
+// A number field whose value is a whole number of at most 15 digits and
+// that has no decimals (every count shown per message), written at `to`
+// as AppendNumber writes it: nullptr for any other number.
+char* PutWholeNumber(char* to, double v, const CompiledTemplate::Piece& p) {
+  if (p.decimals != 0 || !(std::fabs(v) < 1e15) || v != std::trunc(v))
+    return nullptr;
+  long long n = static_cast<long long>(v);
+  unsigned long long magnitude = n < 0
+                                     ? 0ULL - static_cast<unsigned long long>(n)
+                                     : static_cast<unsigned long long>(n);
+  // Digits from the right, with a comma before every third when grouped.
+  char digits[kWholeNumberRoom];
+  char* d = digits + sizeof digits;
+  int inGroup = 0;
+  do {
+    if (p.comma && inGroup == 3) {
+      *--d = ',';
+      inGroup = 0;
+    }
+    *--d = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+    ++inGroup;
+  } while (magnitude != 0);
+  if (n < 0) *--d = '-';
+  size_t len = static_cast<size_t>(digits + sizeof digits - d);
+  size_t width = static_cast<size_t>(p.width);
+  if (len > width) {
+    *to++ = '%';
+  } else {
+    std::memset(to, ' ', width - len);
+    to += width - len;
+  }
+  std::memcpy(to, d, len);
+  return to + len;
+}
+
 }  // namespace
 
 std::string FormatTemplate(std::string_view t,
@@ -243,6 +284,18 @@ CompiledTemplate::CompiledTemplate(std::string_view tmpl) {
     else
       pieces_.push_back(std::move(p));
   }
+  for (const Piece& piece : pieces_) {
+    if (piece.kind == Piece::Kind::kLiteral)
+      room_ += piece.literal.size();
+    else if (piece.kind == Piece::Kind::kText &&
+             piece.textWidth == std::string::npos)
+      hasWholeText_ = true;
+    else if (piece.kind == Piece::Kind::kText)
+      room_ += piece.textWidth;
+    else
+      room_ +=
+          std::max<size_t>(static_cast<size_t>(piece.width), kWholeNumberRoom);
+  }
 }
 
 void CompiledTemplate::AppendTo(
@@ -252,10 +305,50 @@ void CompiledTemplate::AppendTo(
 
 void CompiledTemplate::AppendTo(std::string& out,
                                 std::span<const TemplateArg> values) const {
+  if (!hasWholeText_ && PutInPlace(out, values)) return;
   out.reserve(out.size() + length_ + 16);
   size_t next = 0;
   for (const Piece& p : pieces_)
     if (!PutPiece(out, p, values, next)) return;
+}
+
+bool CompiledTemplate::PutInPlace(std::string& out,
+                                  std::span<const TemplateArg> values) const {
+  using Kind = Piece::Kind;
+  const size_t start = out.size();
+  out.resize(start + room_);
+  char* const begin = out.data();
+  char* to = begin + start;
+  size_t next = 0;
+  for (const Piece& p : pieces_) {
+    if (p.kind == Kind::kLiteral) {
+      std::memcpy(to, p.literal.data(), p.literal.size());
+      to += p.literal.size();
+      continue;
+    }
+    if (next >= values.size()) break;
+    const TemplateArg& v = values[next++];
+    if (p.kind == Kind::kText) {
+      const auto* s = std::get_if<std::string_view>(&v);
+      if (s == nullptr) {
+        out.resize(start);
+        return false;
+      }
+      size_t n = std::min(p.textWidth, s->size());
+      std::memcpy(to, s->data(), n);
+      std::memset(to + n, ' ', p.textWidth - n);
+      to += p.textWidth;
+      continue;
+    }
+    char* end = PutWholeNumber(to, AsNumber(v), p);
+    if (end == nullptr) {
+      out.resize(start);
+      return false;
+    }
+    to = end;
+  }
+  out.resize(static_cast<size_t>(to - begin));
+  return true;
 }
 
 std::string CompiledTemplate::Format(

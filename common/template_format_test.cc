@@ -41,6 +41,21 @@ TEST(FormatTemplate, EveryRule) {
       {"two-digit count", "DOSLOCK##", {3.0}, "DOSLOCK 3"},
       {"trailing comma is literal", "##, ok", {5.0}, " 5, ok"},
       {"point without decimals is literal", "##.", {5.0}, " 5."},
+      {"number in a text field", "\\  \\|", {12.5}, "12.5|"},
+      {"negative zero", "[##]", {-0.0}, "[ 0]"},
+      {"widest whole number",
+       "#,###",
+       {999999999999999.0},
+       "%999,999,999,999,999"},
+      {"past the widest whole number",
+       "#,###",
+       {1e15},
+       "%1,000,000,000,000,000"},
+      {"grouped negative overflow",
+       "##,###,###,###",
+       {-123456789012.0},
+       "%-123,456,789,012"},
+      {"fraction in a whole field", "[###]", {2.5}, "[  2]"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FormatTemplate(c.tmpl, c.values), c.expected) << c.name;

@@ -128,28 +128,55 @@ bool AllPrintable(uint64_t w) {
   return (((w - 0x20 * kOnes) | (w + kOnes) | w) & (0x80 * kOnes)) == 0;
 }
 
-bool Printable(char c) {
-  return static_cast<uint8_t>(c) >= 0x20 && static_cast<uint8_t>(c) < 0x7F;
+// Every byte's glyph as at most three UTF-8 bytes (code page 437 has no
+// glyph beyond U+FFFF), for writing in place.
+struct PackedGlyph {
+  uint8_t length = 0;
+  char bytes[3] = {};
+};
+
+const std::array<PackedGlyph, 256>& PackedGlyphs() {
+  static const std::array<PackedGlyph, 256> table = [] {
+    std::array<PackedGlyph, 256> t;
+    const auto& glyphs = GlyphTable();
+    for (size_t b = 0; b < t.size(); ++b) {
+      t[b].length = static_cast<uint8_t>(glyphs[b].size());
+      std::memcpy(t[b].bytes, glyphs[b].data(), glyphs[b].size());
+    }
+    return t;
+  }();
+  return table;
 }
 
 }  // namespace
 
 void AppendCp437ScreenAsUtf8(std::string& out, std::string_view cp437) {
-  const auto& table = GlyphTable();
+  const auto& glyphs = PackedGlyphs();
+  // Room for three bytes a character, written in place: printable ASCII
+  // is its own glyph and goes eight bytes at a time; only the rest needs
+  // the table.
+  const size_t start = out.size();
+  out.resize(start + 3 * cp437.size());
+  char* to = out.data() + start;
+  const char* from = cp437.data();
+  const size_t n = cp437.size();
   size_t i = 0;
-  while (i < cp437.size()) {
-    // Printable ASCII is its own glyph and goes out in runs, found eight
-    // bytes at a time; only the rest needs the table.
-    size_t run = i;
-    for (uint64_t w; run + 8 <= cp437.size(); run += 8) {
-      std::memcpy(&w, cp437.data() + run, 8);
-      if (!AllPrintable(w)) break;
+  while (i < n) {
+    if (i + 8 <= n) {
+      uint64_t w;
+      std::memcpy(&w, from + i, 8);
+      if (AllPrintable(w)) {
+        std::memcpy(to, &w, 8);
+        to += 8;
+        i += 8;
+        continue;
+      }
     }
-    while (run < cp437.size() && Printable(cp437[run])) ++run;
-    out.append(cp437.substr(i, run - i));
-    if (run < cp437.size()) out += table[static_cast<uint8_t>(cp437[run++])];
-    i = run;
+    const PackedGlyph& g = glyphs[static_cast<uint8_t>(from[i++])];
+    std::memcpy(to, g.bytes, sizeof g.bytes);
+    to += g.length;
   }
+  out.resize(static_cast<size_t>(to - out.data()));
 }
 
 std::string Cp437ToUtf8(std::string_view cp437) {

@@ -1,11 +1,15 @@
 #include "platform/grid_screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
 GridScreen::GridScreen(int rows)
-    : rows_(rows), bottom_(rows), cells_(rows * kScreenColumns) {}
+    : rows_(rows),
+      bottom_(rows),
+      chars_(static_cast<size_t>(rows) * kScreenColumns, ' '),
+      attrs_(static_cast<size_t>(rows) * kScreenColumns, 0x07) {}
 
 bool GridScreen::SetWindow(int top, int bottom) {
   if (top < 1 || bottom > rows_ || top > bottom) return false;
@@ -29,11 +33,15 @@ void GridScreen::NewLine() {
   int from = row_;
   col_ = 1;
   if (row_ == bottom_) {
-    // The window's rows are one piece of cells: move it up by one row.
-    Cell* first = &At(top_, 1);
+    // The window's rows are one piece of each plane: move it up by one row.
+    size_t first = At(top_, 1);
     size_t moved = static_cast<size_t>(bottom_ - top_) * kScreenColumns;
-    std::copy(first + kScreenColumns, first + kScreenColumns + moved, first);
-    std::fill_n(first + moved, kScreenColumns, Cell{' ', attr_});
+    for (std::vector<uint8_t>* plane : {&chars_, &attrs_}) {
+      uint8_t* p = plane->data() + first;
+      std::memmove(p, p + kScreenColumns, moved);
+    }
+    std::memset(chars_.data() + first + moved, ' ', kScreenColumns);
+    std::memset(attrs_.data() + first + moved, attr_, kScreenColumns);
     OnLineEnd(from);
     OnScroll(top_, bottom_);
   } else {
@@ -59,13 +67,9 @@ void GridScreen::Write(std::string_view text) {
     std::string_view piece = text.substr(i, kScreenColumns - col_ + 1);
     size_t n = std::min(piece.find('\n'), piece.size());
     int startCol = col_;
-    // Through locals: a byte store may alias any member, which would
-    // otherwise be read again for every cell.
-    Cell* to = &At(row_, startCol);
-    const uint8_t attr = attr_;
-    const char* from = text.data() + i;
-    for (size_t k = 0; k < n; ++k)
-      to[k] = Cell{static_cast<uint8_t>(from[k]), attr};
+    size_t at = At(row_, startCol);
+    std::memcpy(chars_.data() + at, text.data() + i, n);
+    std::memset(attrs_.data() + at, attr_, n);
     OnPut(row_, startCol, text.substr(i, n), attr_);
     i += n;
     if (startCol + static_cast<int>(n) > kScreenColumns) {
@@ -78,8 +82,10 @@ void GridScreen::Write(std::string_view text) {
 }
 
 void GridScreen::ClearWindow() {
-  for (int r = top_; r <= bottom_; ++r)
-    for (int c = 1; c <= kScreenColumns; ++c) At(r, c) = Cell{' ', attr_};
+  size_t first = At(top_, 1);
+  size_t cells = static_cast<size_t>(bottom_ - top_ + 1) * kScreenColumns;
+  std::memset(chars_.data() + first, ' ', cells);
+  std::memset(attrs_.data() + first, attr_, cells);
   row_ = top_;
   col_ = 1;
   wrapPending_ = false;
@@ -88,7 +94,8 @@ void GridScreen::ClearWindow() {
 
 Cell GridScreen::CellAt(int row, int col) const {
   if (row < 1 || row > rows_ || col < 1 || col > kScreenColumns) return {};
-  return cells_[(row - 1) * kScreenColumns + col - 1];
+  size_t at = At(row, col);
+  return Cell{chars_[at], attrs_[at]};
 }
 
 std::string GridScreen::RowText(int row) const {

@@ -58,8 +58,8 @@ class GridScreen : public Screen {
 
  private:
   void NewLine();
-  Cell& At(int row, int col) {
-    return cells_[(row - 1) * kScreenColumns + col - 1];
+  size_t At(int row, int col) const {
+    return static_cast<size_t>((row - 1) * kScreenColumns + col - 1);
   }
 
   int rows_;
@@ -69,7 +69,10 @@ class GridScreen : public Screen {
   int col_ = 1;
   bool wrapPending_ = false;  // a character was placed in column 80
   uint8_t attr_ = 0x07;
-  std::vector<Cell> cells_;
+  // The characters and their attributes in two planes, row after row: a
+  // run of text is then one copy and one fill.
+  std::vector<uint8_t> chars_;
+  std::vector<uint8_t> attrs_;
 };
 
 }  // namespace platform
