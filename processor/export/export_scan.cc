@@ -115,6 +115,10 @@ class ConferenceScan {
   TagCounters tagCounters_;
   MessageLines lines_;
   std::array<std::string, kTextBlockRoom> blocks_;
+  // Kept from message to message, so that their texts keep their room.
+  MessageHeader header_;
+  ExportChoice choice_;
+  QwkHeader reply_;
 };
 
 ExportScanResult ConferenceScan::Run() {
@@ -189,13 +193,14 @@ bool ConferenceScan::FindFirstBlock() {
 void ConferenceScan::Scan() {
   const int64_t blocks = base_.Blocks();
   while (block_ < blocks && block_ > 1) {
-    MessageHeader h = DecodeMessageHeader(base_.Record(block_));
+    MessageHeader& h = header_;
+    DecodeMessageHeader(base_.Record(block_), h);
     if (!CountsAsHeader(h)) {
       // Not where a message begins: step forward to a record that looks
       // like one.
       while (h.ActiveFlag != kActiveMessage && block_ < blocks &&
              !DateMarked(h))
-        h = DecodeMessageHeader(base_.Record(++block_));
+        DecodeMessageHeader(base_.Record(++block_), h);
       if (!CountsAsHeader(h)) {
         // Still no header (text that looks active, or a record count of
         // 0, which would hold the scan where it is): none is taken from
@@ -228,8 +233,8 @@ void ConferenceScan::Scan() {
 
 bool ConferenceScan::Export(const MessageHeader& h, int64_t b, int32_t number) {
   RunCounters& counters = s_.counters;
-  ExportChoice c =
-      ChooseForExport(h, s_.config.settings, s_.config.names, confFlags_);
+  ExportChoice& c = choice_;
+  ChooseForExport(h, s_.config.settings, s_.config.names, confFlags_, c);
   if (c.nonEcho) ++counters.nonEchoCount;
   if (c.fromHost) ++counters.hostSkippedCount;
   if (c.fate == ExportFate::kDead || c.fate == ExportFate::kHeldBack) {
@@ -244,7 +249,8 @@ bool ConferenceScan::Export(const MessageHeader& h, int64_t b, int32_t number) {
   ShowMessageLine(core_, line);
   if (s_.logs.allMessageLog) s_.logs.allMessageLog->Append(line + "\r\n");
   if (c.toHostSysop) ShowHostSysopMark(core_);
-  QwkHeader reply = ReplyHeaderFor(h, c, hostConf_);
+  QwkHeader& reply = reply_;
+  FillReplyHeader(h, c, hostConf_, reply);
 
   if (c.fate == ExportFate::kTrashCanned) {
     ShowRoutingMark(core_.console, RoutingMark::kTrashCanned);
