@@ -160,22 +160,23 @@ void AppendCp437ScreenAsUtf8(std::string& out, std::string_view cp437) {
   char* to = out.data() + start;
   const char* from = cp437.data();
   const size_t n = cp437.size();
-  size_t i = 0;
-  while (i < n) {
-    if (i + 8 <= n) {
-      uint64_t w;
-      std::memcpy(&w, from + i, 8);
-      if (AllPrintable(w)) {
-        std::memcpy(to, &w, 8);
-        to += 8;
-        i += 8;
-        continue;
-      }
-    }
-    const PackedGlyph& g = glyphs[static_cast<uint8_t>(from[i++])];
+  auto put = [&](char c) {
+    const PackedGlyph& g = glyphs[static_cast<uint8_t>(c)];
     std::memcpy(to, g.bytes, sizeof g.bytes);
     to += g.length;
+  };
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, from + i, 8);
+    if (AllPrintable(w)) {
+      std::memcpy(to, &w, 8);
+      to += 8;
+    } else {
+      for (size_t k = 0; k < 8; ++k) put(from[i + k]);
+    }
   }
+  for (; i < n; ++i) put(from[i]);
   out.resize(static_cast<size_t>(to - out.data()));
 }
 
