@@ -217,6 +217,33 @@ void Format(std::string& out, std::string_view t,
   }
 }
 
+// The pieces of a line are a few bytes each: copied with fixed-size
+// moves, which the compiler writes in place, rather than a call each.
+void CopyShort(char* to, const char* from, size_t n) {
+  if (n >= 16) {
+    std::memcpy(to, from, n);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else {
+    for (size_t k = 0; k < n; ++k) to[k] = from[k];
+  }
+}
+
+// Room past the line's own for PutBlanks.
+constexpr size_t kBlankSlack = 8;
+
+// `n` blanks at `to`, eight at a time: up to seven more bytes are written
+// past them, which the room of the line (and kBlankSlack) holds and the
+// next piece or the final length overwrites or cuts.
+void PutBlanks(char* to, size_t n) {
+  static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  for (size_t k = 0; k < n; k += 8) std::memcpy(to + k, kBlanks, 8);
+}
+
 // A whole number of at most 15 digits, with its sign and commas, fits
 // in this many columns; a number field never needs more room than this or
 // its width.
@@ -226,9 +253,9 @@ constexpr size_t kWholeNumberRoom = 21;
 // that has no decimals (every count shown per message), written at `to`
 // as AppendNumber writes it: nullptr for any other number.
 char* PutWholeNumber(char* to, double v, const CompiledTemplate::Piece& p) {
-  if (p.decimals != 0 || !(std::fabs(v) < 1e15) || v != std::trunc(v))
-    return nullptr;
+  if (p.decimals != 0 || !(v > -1e15 && v < 1e15)) return nullptr;
   long long n = static_cast<long long>(v);
+  if (static_cast<double>(n) != v) return nullptr;
   unsigned long long magnitude = n < 0
                                      ? 0ULL - static_cast<unsigned long long>(n)
                                      : static_cast<unsigned long long>(n);
@@ -251,10 +278,10 @@ char* PutWholeNumber(char* to, double v, const CompiledTemplate::Piece& p) {
   if (len > width) {
     *to++ = '%';
   } else {
-    std::memset(to, ' ', width - len);
+    PutBlanks(to, width - len);
     to += width - len;
   }
-  std::memcpy(to, d, len);
+  CopyShort(to, d, len);
   return to + len;
 }
 
@@ -316,13 +343,14 @@ bool CompiledTemplate::PutInPlace(std::string& out,
                                   std::span<const TemplateArg> values) const {
   using Kind = Piece::Kind;
   const size_t start = out.size();
-  out.resize(start + room_);
+  // Blanks go in eight at a time, up to seven past a field's end.
+  out.resize(start + room_ + kBlankSlack);
   char* const begin = out.data();
   char* to = begin + start;
   size_t next = 0;
   for (const Piece& p : pieces_) {
     if (p.kind == Kind::kLiteral) {
-      std::memcpy(to, p.literal.data(), p.literal.size());
+      CopyShort(to, p.literal.data(), p.literal.size());
       to += p.literal.size();
       continue;
     }
@@ -335,8 +363,8 @@ bool CompiledTemplate::PutInPlace(std::string& out,
         return false;
       }
       size_t n = std::min(p.textWidth, s->size());
-      std::memcpy(to, s->data(), n);
-      std::memset(to + n, ' ', p.textWidth - n);
+      CopyShort(to, s->data(), n);
+      PutBlanks(to + n, p.textWidth - n);
       to += p.textWidth;
       continue;
     }

@@ -60,10 +60,11 @@ void DrawBox(Console& c, int top, int bottom) {
 void RedrawWindowSides(Core& core) {
   Console& c = core.console;
   c.Colors(kLightGrey, kBlue);
+  const std::string_view side(&kVertical, 1);
   c.Locate(core.screenRows - 1, 80);
-  c.Print(std::string(1, kVertical));
+  c.Print(side);
   c.Locate(core.screenRows - 1, 1);
-  c.Print(std::string(1, kVertical));
+  c.Print(side);
   c.Locate(core.screenRows - 1, 2);
 }
 

@@ -119,6 +119,8 @@ class ConferenceScan {
   MessageHeader header_;
   ExportChoice choice_;
   QwkHeader reply_;
+  std::string line_;
+  TextFlags flags_;
 };
 
 ExportScanResult ConferenceScan::Run() {
@@ -244,8 +246,9 @@ bool ConferenceScan::Export(const MessageHeader& h, int64_t b, int32_t number) {
   }
   if (c.toHostSysop) ++counters.sysopCount;
 
-  std::string line = MessageLineText(confName_, number, c.status, h.Date, c.to,
-                                     c.from, h.Subject);
+  std::string& line = line_;
+  MessageLineText(line, confName_, number, c.status, h.Date, c.to, c.from,
+                  h.Subject);
   ShowMessageLine(core_, line);
   if (s_.logs.allMessageLog) s_.logs.allMessageLog->Append(line + "\r\n");
   if (c.toHostSysop) ShowHostSysopMark(core_);
@@ -274,7 +277,7 @@ void ConferenceScan::Send(const MessageHeader& h, QwkHeader& reply, int64_t b,
   // The text as the reader holds it, used before the base is read again.
   std::string_view raw = base_.Records(b + 1, h.RecordCount - 1);
   tagCounters_.zkTagCount = s_.counters.zkTagCount;
-  TextFlags flags;
+  TextFlags& flags = flags_;
   int textBlocks = ConvertReplyText(raw, tagMark, text_, tagCounters_, lines_,
                                     blocks_, flags);
   s_.counters.zkTagCount = tagCounters_.zkTagCount;

@@ -36,8 +36,10 @@ void FillReplyHeader(const MessageHeader& local, const ExportChoice& c,
 int ConvertReplyText(std::string_view raw, char tagMark, const ReplyText& how,
                      TagCounters& counters, MessageLines& lines,
                      std::span<std::string> blocks, TextFlags& flags) {
-  flags = SplitText(raw, how.ansiAllowed, lines);
+  // Into the caller's flags, which keep their room from message to message.
+  TextFlags splitFlags = SplitText(raw, how.ansiAllowed, lines);
   TextFlags tagFlags = ProcessTagLines(lines, tagMark, how.tags, counters);
+  flags.assign(splitFlags.begin(), splitFlags.end());
   flags.insert(flags.end(), tagFlags.begin(), tagFlags.end());
   return PackLines(lines, blocks);
 }
