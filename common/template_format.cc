@@ -259,30 +259,50 @@ char* PutWholeNumber(char* to, double v, const CompiledTemplate::Piece& p) {
   unsigned long long magnitude = n < 0
                                      ? 0ULL - static_cast<unsigned long long>(n)
                                      : static_cast<unsigned long long>(n);
-  // Digits from the right, with a comma before every third when grouped.
-  char digits[kWholeNumberRoom];
-  char* d = digits + sizeof digits;
-  int inGroup = 0;
-  do {
-    if (p.comma && inGroup == 3) {
-      *--d = ',';
-      inGroup = 0;
+  // The digits from the right, two at a time.
+  static constexpr std::array<char, 200> kPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+      pairs[2 * i] = static_cast<char>('0' + i / 10);
+      pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
     }
-    *--d = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-    ++inGroup;
-  } while (magnitude != 0);
-  if (n < 0) *--d = '-';
-  size_t len = static_cast<size_t>(digits + sizeof digits - d);
-  size_t width = static_cast<size_t>(p.width);
+    return pairs;
+  }();
+  char digits[16];
+  char* const digitsEnd = digits + sizeof digits;
+  char* d = digitsEnd;
+  while (magnitude >= 100) {
+    d -= 2;
+    std::memcpy(d, kPairs.data() + 2 * (magnitude % 100), 2);
+    magnitude /= 100;
+  }
+  if (magnitude >= 10) {
+    d -= 2;
+    std::memcpy(d, kPairs.data() + 2 * magnitude, 2);
+  } else {
+    *--d = static_cast<char>('0' + magnitude);
+  }
+  const size_t count = static_cast<size_t>(digitsEnd - d);
+  const size_t commas = p.comma ? (count - 1) / 3 : 0;
+  const size_t len = count + commas + (n < 0 ? 1 : 0);
+  const size_t width = static_cast<size_t>(p.width);
   if (len > width) {
     *to++ = '%';
   } else {
     PutBlanks(to, width - len);
     to += width - len;
   }
-  CopyShort(to, d, len);
-  return to + len;
+  if (n < 0) *to++ = '-';
+  // The first group is what is left over from the groups of three.
+  size_t group = commas == 0 ? count : count - 3 * commas;
+  CopyShort(to, d, group);
+  to += group;
+  for (d += group; d < digitsEnd; d += 3) {
+    *to++ = ',';
+    std::memcpy(to, d, 3);
+    to += 3;
+  }
+  return to;
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ TEST(FormatTemplate, EveryRule) {
       {"negative inside field", "[####]", {-12.0}, "[ -12]"},
       {"grouping comma", "#,###,###", {1234567.0}, "1,234,567"},
       {"grouping comma small", "##,###", {999.0}, "   999"},
+      {"grouping zeros kept", "#,###,###", {1000050.0}, "1,000,050"},
+      {"grouping exact groups", "###,###", {-100000.0}, "%-100,000"},
       {"grouping comma padded", "###,###", {12345.0}, " 12,345"},
       {"grouping negative", "##,###,###", {-1234567.0}, "-1,234,567"},
       {"two decimals", "###.##", {3.14159}, "  3.14"},

@@ -52,8 +52,9 @@ void ShowStatusPanel(Console& console, StatusPanel& panel,
                    static_cast<double>(counters.confMsgCount),
                    static_cast<double>(counters.runTotal),
                    static_cast<double>(lifetimeCount)});
+    row.text += '\n';
   }
-  console.PrintLine(row.text);
+  console.Print(row.text);
   if (panel.loopConf != panel.lastPanelConf) {
     console.Locate(11, 3);
     console.Print(common::FormatTemplate(

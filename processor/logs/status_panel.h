@@ -37,7 +37,7 @@ struct StatusPanel {
     int32_t confCount = 0;
     int32_t runTotal = 0;
     int32_t lifetime = 0;
-    std::string text;
+    std::string text;  // with the line end it is printed with
   } confRow;
 };
 
