@@ -20,7 +20,8 @@ std::string GetField(std::span<const uint8_t> rec, size_t offset,
 
 std::string_view FieldView(std::span<const uint8_t> rec, size_t offset,
                            size_t width) {
-  return {reinterpret_cast<const char*>(rec.data() + offset), width};
+  return std::string_view(reinterpret_cast<const char*>(rec.data() + offset),
+                          width);
 }
 
 std::string PadRight(std::string_view text, size_t width) {

@@ -15,8 +15,7 @@ void PutField(std::span<uint8_t> rec, size_t offset, size_t width,
 
 // The bytes of rec[offset, offset+width) as text, trailing blanks kept.
 std::string GetField(std::span<const uint8_t> rec, size_t offset, size_t width);
-// The same bytes in place, for a reader that assigns them to a string it
-// keeps.
+// The same bytes looked at in place (for a field assigned into kept text).
 std::string_view FieldView(std::span<const uint8_t> rec, size_t offset,
                            size_t width);
 
