@@ -1,6 +1,7 @@
 #include "platform/cp437.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -120,12 +121,14 @@ std::string Cp437ScreenToUtf8(std::string_view cp437) {
 
 namespace {
 
-// Whether all eight bytes of `w` are printable ASCII (0x20 to 0x7E): the
-// lowest byte that is not shows a high bit in w - 0x20.. (below 0x20), in
-// w + 1.. (0x7F up) or in w itself, for no borrow or carry reaches it.
-bool AllPrintable(uint64_t w) {
+// The bytes of `w` that are not printable ASCII (0x20 to 0x7E), as their
+// high bits: 0 when all eight are. The lowest such byte of the word is
+// marked exactly, in w - 0x20.. (below 0x20), in w + 1.. (0x7F up) or in w
+// itself, for no borrow or carry reaches it; the bytes above it may be
+// marked too.
+uint64_t NotPrintable(uint64_t w) {
   constexpr uint64_t kOnes = 0x0101010101010101ULL;
-  return (((w - 0x20 * kOnes) | (w + kOnes) | w) & (0x80 * kOnes)) == 0;
+  return ((w - 0x20 * kOnes) | (w + kOnes) | w) & (0x80 * kOnes);
 }
 
 // Every byte's glyph as at most three UTF-8 bytes (code page 437 has no
@@ -166,14 +169,27 @@ void AppendCp437ScreenAsUtf8(std::string& out, std::string_view cp437) {
     to += g.length;
   };
   size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
+  while (i + 8 <= n) {
     uint64_t w;
     std::memcpy(&w, from + i, 8);
-    if (AllPrintable(w)) {
-      std::memcpy(to, &w, 8);
+    // All eight go out as they are; when one is not printable ASCII, only
+    // those before it count, and it goes through the table.
+    std::memcpy(to, &w, 8);
+    uint64_t other = NotPrintable(w);
+    if (other == 0) {
       to += 8;
+      i += 8;
+      continue;
+    }
+    if constexpr (std::endian::native == std::endian::little) {
+      // The first byte in memory is the lowest of the word.
+      size_t printable = static_cast<size_t>(std::countr_zero(other)) / 8;
+      to += printable;
+      i += printable;
+      put(from[i++]);
     } else {
       for (size_t k = 0; k < 8; ++k) put(from[i + k]);
+      i += 8;
     }
   }
   for (; i < n; ++i) put(from[i]);

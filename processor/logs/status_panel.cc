@@ -7,8 +7,11 @@ namespace velt {
 
 namespace {
 
-constexpr std::string_view kConfRow =
-    "Conf##### \\         \\                     "
+// Row 10 in two parts: the conference, which changes only with it, and
+// the counts, which change with every message.
+constexpr std::string_view kConfRowConference =
+    "Conf##### \\         \\                     ";
+constexpr std::string_view kConfRowCounts =
     "Processed: ##,### ##,### ##,###,###";
 constexpr std::string_view kHostRow =
     "Host##### \\                                                     "
@@ -36,22 +39,28 @@ void ShowStatusPanel(Console& console, StatusPanel& panel,
   console.Window(1, screenRows);
   console.Locate(10, 3);
   StatusPanel::ConfRow& row = panel.confRow;
-  if (row.conf != panel.loopConf || row.name != panel.confName ||
-      row.confCount != counters.confMsgCount ||
+  bool conferenceChanged =
+      row.conf != panel.loopConf || row.name != panel.confName;
+  if (conferenceChanged || row.confCount != counters.confMsgCount ||
       row.runTotal != counters.runTotal || row.lifetime != lifetimeCount) {
-    row.conf = panel.loopConf;
-    row.name = panel.confName;
+    // Shown for every message: the templates are read once.
+    static const common::CompiledTemplate kConference(kConfRowConference);
+    static const common::CompiledTemplate kCounts(kConfRowCounts);
+    if (conferenceChanged) {
+      row.conf = panel.loopConf;
+      row.name = panel.confName;
+      row.text.clear();
+      kConference.AppendTo(
+          row.text, {static_cast<double>(panel.loopConf), panel.confName});
+      row.conferenceLength = row.text.size();
+    }
     row.confCount = counters.confMsgCount;
     row.runTotal = counters.runTotal;
     row.lifetime = lifetimeCount;
-    // Shown for every message: the template is read once.
-    static const common::CompiledTemplate kConfRowTemplate(kConfRow);
-    row.text.clear();
-    kConfRowTemplate.AppendTo(
-        row.text, {static_cast<double>(panel.loopConf), panel.confName,
-                   static_cast<double>(counters.confMsgCount),
-                   static_cast<double>(counters.runTotal),
-                   static_cast<double>(lifetimeCount)});
+    row.text.resize(row.conferenceLength);
+    kCounts.AppendTo(row.text, {static_cast<double>(counters.confMsgCount),
+                                static_cast<double>(counters.runTotal),
+                                static_cast<double>(lifetimeCount)});
     row.text += '\n';
   }
   console.Print(row.text);

@@ -37,7 +37,8 @@ struct StatusPanel {
     int32_t confCount = 0;
     int32_t runTotal = 0;
     int32_t lifetime = 0;
-    std::string text;  // with the line end it is printed with
+    std::string text;             // with the line end it is printed with
+    size_t conferenceLength = 0;  // the part of `text` before the counts
   } confRow;
 };
 
