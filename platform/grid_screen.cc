@@ -50,6 +50,24 @@ void GridScreen::NewLine() {
   }
 }
 
+namespace {
+
+// The bytes of the `size` at `text` before a line end: short runs are
+// looked at in place, longer ones by the library's search.
+size_t RunLength(const char* text, size_t size) {
+  if (size <= 8) {
+    size_t n = 0;
+    while (n < size && text[n] != '\n') ++n;
+    return n;
+  }
+  const void* end = std::memchr(text, '\n', size);
+  return end == nullptr
+             ? size
+             : static_cast<size_t>(static_cast<const char*>(end) - text);
+}
+
+}  // namespace
+
 void GridScreen::Write(std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {
@@ -64,12 +82,19 @@ void GridScreen::Write(std::string_view text) {
     if (wrapPending_) NewLine();
     // Place the run up to the next line end or the right edge; only the
     // part that fits is searched, so a long text costs its length.
-    std::string_view piece = text.substr(i, kScreenColumns - col_ + 1);
-    size_t n = std::min(piece.find('\n'), piece.size());
+    size_t n =
+        RunLength(text.data() + i,
+                  std::min(text.size() - i,
+                           static_cast<size_t>(kScreenColumns - col_ + 1)));
     int startCol = col_;
     size_t at = At(row_, startCol);
-    std::memcpy(chars_.data() + at, text.data() + i, n);
-    std::memset(attrs_.data() + at, attr_, n);
+    if (n == 1) {  // a frame side or a flag: most writes are one character
+      chars_[at] = static_cast<uint8_t>(text[i]);
+      attrs_[at] = attr_;
+    } else {
+      std::memcpy(chars_.data() + at, text.data() + i, n);
+      std::memset(attrs_.data() + at, attr_, n);
+    }
     OnPut(row_, startCol, text.substr(i, n), attr_);
     i += n;
     if (startCol + static_cast<int>(n) > kScreenColumns) {

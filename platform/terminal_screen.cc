@@ -209,7 +209,10 @@ void TerminalScreen::OnPut(int row, int col, std::string_view text,
       columns.assign(kScreenColumns, ' ');
       SetPending(row, true);
     }
-    std::copy(text.begin(), text.end(), columns.begin() + (col - 1));
+    if (text.size() == 1)
+      columns[static_cast<size_t>(col - 1)] = text[0];
+    else
+      std::copy(text.begin(), text.end(), columns.begin() + (col - 1));
     return;
   }
   lastUsedRow_ = std::max(lastUsedRow_, row);
