@@ -30,6 +30,8 @@ std::string Upper(std::string_view text);      // letters a-z only
 std::string TrimLeft(std::string_view text);   // blanks
 std::string TrimRight(std::string_view text);  // blanks
 std::string Trim(std::string_view text);       // blanks
+// The same, as a view into `text` (no copy).
+std::string_view TrimView(std::string_view text);
 // Blanks, tabs, CR and LF removed from the right.
 std::string TrimRightSpace(std::string_view text);
 

@@ -56,8 +56,7 @@ PacketImport::After PacketImport::HandleMessage(PacketMessage& m) {
   // A message the name lists trashed is never numbered.
   if (!flags.trash) {
     numbers_.Number(settings.speedMode, [&] {
-      return ReadBaseRange(core, conference_.TrimmedPath(),
-                           BaseRangeEnd::kHighest);
+      return ReadBaseRange(core, basePath_, BaseRangeEnd::kHighest);
     });
   }
 
@@ -125,9 +124,20 @@ void PacketImport::ShowMessageLine(const MessageLineFields& f) {
   Console& c = s_.core.console;
   c.Locate(s_.core.screenRows - 1, 2);
   c.Colors(kLightGrey, kBlue);
-  c.Print(ScreenLineText(MessageLineName(f)));
+  // The name part is the same for every message of the conference.
+  if (lineNameOf_ != currentLocal_) {
+    lineName_.clear();
+    AppendMessageLineName(lineName_, f);
+    MakeScreenLineText(lineName_);
+    lineNameOf_ = currentLocal_;
+  }
+  c.Print(lineName_);
   c.Color(kCyan);
-  c.Print(ScreenLineText(MessageLineRest(f)));
+  std::string& line = lineText_;
+  line.clear();
+  AppendMessageLineRest(line, f);
+  MakeScreenLineText(line);
+  c.Print(line);
 }
 
 void PacketImport::SplitAndTag(const PacketMessage& m, MessageFlags& flags,
@@ -170,15 +180,17 @@ void PacketImport::SplitAndTag(const PacketMessage& m, MessageFlags& flags,
 void PacketImport::Store(const QwkHeader& h, char tagMark, int blocks) {
   const Settings& settings = s_.config.settings;
   if (tagMark == ' ') ++s_.counters.taggedCount;
-  MessageToStore msg = NetworkMessage(
-      conference_.TrimmedPath(), h.FromField, h.ToField, h.Subject,
+  // Kept from message to message: its texts keep their room.
+  MessageToStore& msg = stored_;
+  AssignNetworkMessage(
+      msg, basePath_, h.FromField, h.ToField, h.Subject,
       std::span<const std::string>(blocks_.data(), static_cast<size_t>(blocks)),
       settings.speedMode);
-  msg.date = h.Date;
-  msg.time = h.Time;
-  msg.status = std::string(1, h.Status == '-' ? ' ' : h.Status);
-  msg.originMarker = settings.netTagChar;
-  msg.password = h.Password;
+  msg.date.assign(h.Date);
+  msg.time.assign(h.Time);
+  msg.status.assign(1, h.Status == '-' ? ' ' : h.Status);
+  msg.originMarker.assign(settings.netTagChar);
+  msg.password.assign(h.Password);
   numbers_.Stored(s_.baseWriter.Append(msg));
   CopyToMain(msg, h);
   CopyToNetNews(msg, h);

@@ -93,23 +93,26 @@ ImportOutcome PacketImport::Run() {
     outcome.repeated = true;
     return outcome;
   }
-  while (std::optional<PacketMessage> m = walk_.Next()) {
+  // One message kept for the whole walk: its header's texts keep their
+  // room from message to message.
+  PacketMessage m;
+  while (walk_.Next(m)) {
     // Handled by the run this one resumes.
-    if (++ordinal_ <= skipUntil_ && !m->damaged) continue;
-    int host = m->HostConference();
+    if (++ordinal_ <= skipUntil_ && !m.damaged) continue;
+    int host = m.HostConference();
     bool selected = Selected(host);
     if (selected && host != previousHost_) ChangeConference(host);
     bool handled = selected && currentLocal_ >= 0;
     if (handled) ShowStatusPanel(s_);
-    if (m->damaged) {
+    if (m.damaged) {
       // Nothing of it is stored, and the messages after it cannot be
       // found: the packet stays for the sysop to look at.
-      ReportDamaged(*m);
+      ReportDamaged(m);
       outcome.keepPacket = true;
       break;
     }
     if (!handled) continue;
-    if (HandleMessage(*m) == After::kStop) {
+    if (HandleMessage(m) == After::kStop) {
       outcome.keepPacket = true;
       outcome.stopped = true;
       break;
@@ -179,6 +182,7 @@ void PacketImport::ChangeConference(int host) {
     ShowWindowLine(core, kLightRed, UnmappedConferenceScreenText(host));
   } else {
     conference_ = ReadConference(s_.files, currentLocal_);
+    basePath_ = conference_.TrimmedPath();
     int32_t pointer =
         ClampToInt32(ReadPointerRecord(s_.files, currentLocal_).LastMessage);
     numbers_.Begin(pointer);

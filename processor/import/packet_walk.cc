@@ -87,23 +87,32 @@ PacketWalk::PacketWalk(std::span<const uint8_t> bytes)
       records_(source_.records()),
       end_(FindEndRecord(source_)) {}
 
-std::optional<PacketMessage> PacketWalk::Next() { return Step(true); }
-
-std::optional<PacketMessage> PacketWalk::NextPlace() { return Step(false); }
-
-std::optional<PacketMessage> PacketWalk::Step(bool decode) {
-  if (stopped_ || current_ > end_) return std::nullopt;
+std::optional<PacketMessage> PacketWalk::Next() {
   PacketMessage m;
+  if (!Step(true, m)) return std::nullopt;
+  return m;
+}
+
+bool PacketWalk::Next(PacketMessage& into) { return Step(true, into); }
+
+std::optional<PacketMessage> PacketWalk::NextPlace() {
+  PacketMessage m;
+  if (!Step(false, m)) return std::nullopt;
+  return m;
+}
+
+bool PacketWalk::Step(bool decode, PacketMessage& m) {
+  if (stopped_ || current_ > end_) return false;
   m.record = current_;
   std::span<const uint8_t, kQwkBlockSize> record = RecordAt(source_, current_);
-  if (decode) m.header = DecodeQwkHeader(record);
+  if (decode) DecodeQwkHeader(record, m.header);
   m.blocks = BlockCountAt(record);
   m.damaged = !Fits(current_, m.blocks, records_);
   if (m.damaged)
     stopped_ = true;
   else
     current_ += m.blocks;
-  return m;
+  return true;
 }
 
 std::string_view PacketWalk::TextOf(const PacketMessage& m) const {

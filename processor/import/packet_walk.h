@@ -95,6 +95,9 @@ class PacketWalk {
 
   // The next message, none after the last one or after a damaged one.
   std::optional<PacketMessage> Next();
+  // The same into a message kept from step to step (its header's texts
+  // keep their room); false after the last message or a damaged one.
+  bool Next(PacketMessage& into);
   // The same walk with the header left undecoded (a pass that needs only
   // where the messages lie).
   std::optional<PacketMessage> NextPlace();
@@ -109,7 +112,7 @@ class PacketWalk {
   std::string_view TextOf(const PacketMessage& m) const;
 
  private:
-  std::optional<PacketMessage> Step(bool decode);
+  bool Step(bool decode, PacketMessage& m);
 
   std::unique_ptr<RecordSource> owned_;  // for the bytes form
   RecordSource& source_;

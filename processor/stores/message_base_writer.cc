@@ -1,5 +1,6 @@
 #include "processor/stores/message_base_writer.h"
 
+#include <array>
 #include <vector>
 
 #include "common/fields.h"
@@ -32,11 +33,20 @@ char FirstOr(const std::string& text, char fallback) {
   return text.empty() ? fallback : text[0];
 }
 
+// Letters a-z raised, every other byte as it is.
+constexpr std::array<char, 256> kUpper = [] {
+  std::array<char, 256> up{};
+  for (int c = 0; c < 256; ++c)
+    up[static_cast<size_t>(c)] =
+        static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  return up;
+}();
+
 // `to` := `text` in upper case.
 void AssignUpper(std::string& to, std::string_view text) {
-  to.assign(text);
-  for (char& c : to)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  to.resize(text.size());
+  for (size_t i = 0; i < text.size(); ++i)
+    to[i] = kUpper[static_cast<uint8_t>(text[i])];
 }
 
 // A read message becomes unread on this board.
@@ -54,16 +64,28 @@ MessageToStore NetworkMessage(std::string basePath, std::string sender,
                               std::span<const std::string> blocks,
                               int16_t lockMode) {
   MessageToStore m;
-  m.subject = std::move(subject);
-  m.addressee = std::move(addressee);
-  m.sender = std::move(sender);
-  m.blocks = blocks;
-  m.basePath = std::move(basePath);
-  m.status = " ";
-  m.echoFlag = "E";
-  m.originMarker = "@";
-  m.lockMode = lockMode;
+  AssignNetworkMessage(m, basePath, sender, addressee, subject, blocks,
+                       lockMode);
   return m;
+}
+
+void AssignNetworkMessage(MessageToStore& m, std::string_view basePath,
+                          std::string_view sender, std::string_view addressee,
+                          std::string_view subject,
+                          std::span<const std::string> blocks,
+                          int16_t lockMode) {
+  m.subject.assign(subject);
+  m.addressee.assign(addressee);
+  m.sender.assign(sender);
+  m.blocks = blocks;
+  m.basePath.assign(basePath);
+  m.date.clear();
+  m.time.clear();
+  m.status.assign(" ");
+  m.echoFlag.assign("E");
+  m.originMarker.assign("@");
+  m.password.clear();
+  m.lockMode = lockMode;
 }
 
 MessageBaseWriter::MessageBaseWriter(Core& core)
@@ -77,9 +99,12 @@ void MessageBaseWriter::Close() {
   base_.reset();
   index_.reset();
   path_.clear();
+  left_ = {};
+  repairAsked_ = false;
 }
 
-bool MessageBaseWriter::Open(const std::string& path) {
+bool MessageBaseWriter::Open(std::string_view pathText) {
+  std::string path(pathText);
   for (const std::string& name : {path, path + ".ndx"}) {
     if (!FileExists(core_, name)) {
       ShowAndLog(core_, "MessageBase Missing: " + name, kYellow);
@@ -94,7 +119,7 @@ bool MessageBaseWriter::Open(const std::string& path) {
     ShowAndLog(core_, "MessageBase Missing: " + path, kYellow);
     return false;
   }
-  path_ = path;
+  path_ = std::move(path);
   indexLength_ = index_->Length();
   return true;
 }
@@ -111,7 +136,7 @@ void MessageBaseWriter::CheckMessage(MessageToStore& m) {
     core_.trap.Fail(platform::kInvalidArgument);
 }
 
-bool MessageBaseWriter::OpenBase(const std::string& path) {
+bool MessageBaseWriter::OpenBase(std::string_view path) {
   if (base_ && path == path_) return true;
   Close();
   return Open(path);
@@ -127,7 +152,10 @@ bool MessageBaseWriter::ReadOrLockHeader(bool locking, const std::string& path,
     return false;
   }
   // What a run killed in the middle of an append left goes first.
-  repairs_.BeforeFirstAppend(core_, *base_, *index_, path, locking);
+  if (!repairAsked_) {
+    repairs_.BeforeFirstAppend(core_, *base_, *index_, path, locking);
+    repairAsked_ = true;
+  }
   return true;
 }
 
@@ -136,7 +164,7 @@ bool MessageBaseWriter::Place(const MessageBaseHeader& header,
                               const std::string& path, Placement* at) {
   // The new message goes to the end of the file. A torn last record is
   // kept: the message starts after it, never over it.
-  uint64_t baseLength = base_->Length();
+  uint64_t baseLength = BaseLength(header, locking);
   at->record = static_cast<int64_t>((baseLength + kBaseRecordSize - 1) /
                                     kBaseRecordSize) +
                1;
@@ -176,6 +204,16 @@ bool MessageBaseWriter::Place(const MessageBaseHeader& header,
     return false;
   }
   return true;
+}
+
+uint64_t MessageBaseWriter::BaseLength(const MessageBaseHeader& header,
+                                       bool locking) {
+  // FAST, and the header as our last append wrote it: the end is where
+  // that append left it (any other writer raises the highest number).
+  if (!locking && left_.length != 0 && header.HighestMsg == left_.highest &&
+      header.LowestMsg == left_.lowest && header.ActiveMsgs == left_.active)
+    return left_.length;
+  return base_->Length();
 }
 
 void MessageBaseWriter::WriteMessageRecords(MessageToStore& m,
@@ -246,20 +284,29 @@ double MessageBaseWriter::Append(MessageToStore& m) {
   // key: the message goes in whole, and ESC is seen after it.
   HeldKeys held(core_.trap);
   CheckMessage(m);
-  std::string path = common::Trim(m.basePath);
+  std::string_view path = common::TrimView(m.basePath);
   if (!OpenBase(path)) return -1;
   // SLOW: other nodes may be writing, so the lock field is taken.
   bool locking = m.lockMode < kFastMode;
   MessageBaseHeader header;
   core_.trap.lockRetried = 0;
-  if (!ReadOrLockHeader(locking, path, &header)) return -1;
+  if (!ReadOrLockHeader(locking, path_, &header)) return -1;
   Placement at;
-  if (!Place(header, m, locking, path, &at)) return -1;
+  if (!Place(header, m, locking, path_, &at)) return -1;
   WriteMessageRecords(m, at);
   WriteIndexEntry(at);
   // The header is read again, under a lock, unless FAST found no other
   // process in its way: a retried conflict means one is about after all.
-  CountTheMessage(at, locking || core_.trap.lockRetried != 0, header);
+  bool careful = locking || core_.trap.lockRetried != 0;
+  CountTheMessage(at, careful, header);
+  left_ = {};
+  if (!careful && core_.trap.lockRetried == 0) {
+    int64_t end = at.record + static_cast<int64_t>(m.blocks.size());
+    left_.length = static_cast<uint64_t>(end) * kBaseRecordSize;
+    left_.highest = at.number;
+    left_.lowest = header.LowestMsg;
+    left_.active = header.ActiveMsgs + 1;
+  }
   // Free the base for the other nodes.
   if (locking) ReleaseBaseLock(core_, *base_, *index_);
   return at.number;

@@ -43,22 +43,27 @@ void QwkHeader::SetBlockCount(int64_t blocks) {
 
 QwkHeader DecodeQwkHeader(std::span<const uint8_t, kQwkBlockSize> b) {
   QwkHeader h;
+  DecodeQwkHeader(b, h);
+  return h;
+}
+
+void DecodeQwkHeader(std::span<const uint8_t, kQwkBlockSize> b, QwkHeader& h) {
+  using common::FieldView;
   h.Status = static_cast<char>(b[0]);
-  h.NumberField = common::GetField(b, 1, 7);
-  h.Date = common::GetField(b, 8, 8);
-  h.Time = common::GetField(b, 16, 5);
-  h.ToField = common::GetField(b, 21, 25);
-  h.FromField = common::GetField(b, 46, 25);
-  h.Subject = common::GetField(b, 71, 25);
-  h.Password = common::GetField(b, 96, 12);
-  h.RefNumber = common::GetField(b, 108, 8);
-  h.BlockCount = common::GetField(b, kBlockCountOffset, kBlockCountWidth);
+  h.NumberField.assign(FieldView(b, 1, 7));
+  h.Date.assign(FieldView(b, 8, 8));
+  h.Time.assign(FieldView(b, 16, 5));
+  h.ToField.assign(FieldView(b, 21, 25));
+  h.FromField.assign(FieldView(b, 46, 25));
+  h.Subject.assign(FieldView(b, 71, 25));
+  h.Password.assign(FieldView(b, 96, 12));
+  h.RefNumber.assign(FieldView(b, 108, 8));
+  h.BlockCount.assign(FieldView(b, kBlockCountOffset, kBlockCountWidth));
   h.ActiveFlag = b[122];
   h.Conference = {b[123], b[124]};
   h.Reserved125 = b[125];
   h.Reserved126 = b[126];
   h.NetTagFlag = static_cast<char>(b[127]);
-  return h;
 }
 
 void EncodeQwkHeader(const QwkHeader& h, std::span<uint8_t, kQwkBlockSize> b) {

@@ -82,6 +82,21 @@ bool MayHaveControls(std::string_view t, bool ansiAllowed) {
   return ansiAllowed && t.find('[') != std::string_view::npos;
 }
 
+// Where the blanks at the end of `t` begin (the last record's filling),
+// eight bytes at a time from the end.
+size_t BlankTailStart(std::string_view t) {
+  constexpr uint64_t kBlanks = 0x2020202020202020ULL;
+  size_t end = t.size();
+  while (end >= 8) {
+    uint64_t w;
+    std::memcpy(&w, t.data() + end - 8, 8);
+    if (w != kBlanks) break;
+    end -= 8;
+  }
+  while (end > 0 && t[end - 1] == ' ') --end;
+  return end;
+}
+
 }  // namespace
 
 TextFlags SplitText(std::string_view text, bool ansiAllowed,
@@ -97,12 +112,10 @@ TextFlags SplitText(std::string_view text, bool ansiAllowed,
     t = replaced;
   }
 
-  // From `lastText` on the text holds blanks only.
-  size_t lastText = t.find_last_not_of(' ');
+  size_t textEnd = BlankTailStart(t);
   size_t at = 0;
   int p = 1;
-  while (at < t.size() && p <= kSplitLineLimit) {
-    if (lastText == std::string::npos || at > lastText) break;
+  while (at < textEnd && p <= kSplitLineLimit) {
     size_t end = t.find(kLineEnd, at);
     if (end == std::string::npos) break;
     std::string& line = lines.line[p];
