@@ -123,6 +123,12 @@ Cell GridScreen::CellAt(int row, int col) const {
   return Cell{chars_[at], attrs_[at]};
 }
 
+bool GridScreen::Shows(int row, int col, uint8_t ch, uint8_t attr) const {
+  if (row < 1 || row > rows_ || col < 1 || col > kScreenColumns) return false;
+  size_t at = At(row, col);
+  return chars_[at] == ch && attrs_[at] == attr && OutputShows(row, col, ch);
+}
+
 std::string GridScreen::RowText(int row) const {
   return TextAt(row, 1, kScreenColumns);
 }

@@ -32,6 +32,7 @@ class GridScreen : public Screen {
   void SetCursorVisible(bool visible) override { OnCursorVisible(visible); }
   void SetAlternateScreen(bool on) override { OnAlternateScreen(on); }
   Cell CellAt(int row, int col) const override;
+  bool Shows(int row, int col, uint8_t ch, uint8_t attr) const override;
   void Flush() override { OnFlush(); }
 
   // The text of a row (80 characters) and a piece of it.
@@ -55,6 +56,11 @@ class GridScreen : public Screen {
   virtual void OnCursorVisible(bool /*visible*/) {}
   virtual void OnAlternateScreen(bool /*on*/) {}
   virtual void OnFlush() {}
+  // Whether the output, too, shows the cell at row, col as the grid does
+  // (Shows asks it once the grid holds the character).
+  virtual bool OutputShows(int /*row*/, int /*col*/, uint8_t /*ch*/) const {
+    return true;
+  }
 
  private:
   void NewLine();

@@ -310,6 +310,19 @@ void TerminalScreen::OnFlush() {
   if (mode_ == Mode::kTranscript) EmitAll();
 }
 
+bool TerminalScreen::OutputShows(int row, int col, uint8_t ch) const {
+  // A transcript row shows a character only while it is pending with it: a
+  // row written out and written again goes out again.
+  if (mode_ == Mode::kTranscript)
+    return IsPending(row) && static_cast<uint8_t>(pending_[static_cast<size_t>(
+                                 row)][static_cast<size_t>(col - 1)]) == ch;
+  // On a terminal a character other than a blank is in the grid only once
+  // it was drawn or scrolled there, so the terminal shows it too; a blank
+  // may stand for what the terminal showed before the program, and the
+  // alternate screen starts empty whatever the grid holds.
+  return ch != ' ' && !alternate_ && row <= lastUsedRow_;
+}
+
 // ---- Transcript mode.
 
 void TerminalScreen::SetPending(int row, bool on) {

@@ -127,6 +127,7 @@ class TerminalScreen : public GridScreen {
   void OnCursorVisible(bool visible) override;
   void OnAlternateScreen(bool on) override;
   void OnFlush() override;
+  bool OutputShows(int row, int col, uint8_t ch) const override;
 
  private:
   // Terminal mode.
