@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/environment.h"
 
 namespace platform {
@@ -169,6 +173,30 @@ void AppendCp437ScreenAsUtf8(std::string& out, std::string_view cp437) {
     to += g.length;
   };
   size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen at a time where the processor has it: the same, with the
+  // printable bytes found by comparing all sixteen at once (bytes from 0x80
+  // up are below 0x20 as signed bytes).
+  const __m128i belowPrintable = _mm_set1_epi8(0x1F);
+  const __m128i pastPrintable = _mm_set1_epi8(0x7F);
+  while (i + 16 <= n) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v);
+    __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(v, belowPrintable),
+                                      _mm_cmplt_epi8(v, pastPrintable));
+    unsigned other =
+        ~static_cast<unsigned>(_mm_movemask_epi8(printable)) & 0xFFFFu;
+    if (other == 0) {
+      to += 16;
+      i += 16;
+      continue;
+    }
+    size_t before = static_cast<size_t>(std::countr_zero(other));
+    to += before;
+    i += before;
+    put(from[i++]);
+  }
+#endif
   while (i + 8 <= n) {
     uint64_t w;
     std::memcpy(&w, from + i, 8);
