@@ -9,7 +9,11 @@ GridScreen::GridScreen(int rows)
     : rows_(rows),
       bottom_(rows),
       chars_(static_cast<size_t>(rows) * kScreenColumns, ' '),
-      attrs_(static_cast<size_t>(rows) * kScreenColumns, 0x07) {}
+      attrs_(static_cast<size_t>(rows) * kScreenColumns, 0x07),
+      rowStart_(static_cast<size_t>(rows)) {
+  for (size_t r = 0; r < rowStart_.size(); ++r)
+    rowStart_[r] = static_cast<uint32_t>(r * kScreenColumns);
+}
 
 bool GridScreen::SetWindow(int top, int bottom) {
   if (top < 1 || bottom > rows_ || top > bottom) return false;
@@ -33,15 +37,15 @@ void GridScreen::NewLine() {
   int from = row_;
   col_ = 1;
   if (row_ == bottom_) {
-    // The window's rows are one piece of each plane: move it up by one row.
-    size_t first = At(top_, 1);
-    size_t moved = static_cast<size_t>(bottom_ - top_) * kScreenColumns;
-    for (std::vector<uint8_t>* plane : {&chars_, &attrs_}) {
-      uint8_t* p = plane->data() + first;
-      std::memmove(p, p + kScreenColumns, moved);
-    }
-    std::memset(chars_.data() + first + moved, ' ', kScreenColumns);
-    std::memset(attrs_.data() + first + moved, attr_, kScreenColumns);
+    // The window's rows move up by one: the top row's cells become the
+    // new bottom row, blank.
+    uint32_t* rows = rowStart_.data() + (top_ - 1);
+    const size_t moved = static_cast<size_t>(bottom_ - top_);
+    const uint32_t freed = rows[0];
+    std::memmove(rows, rows + 1, moved * sizeof *rows);
+    rows[moved] = freed;
+    std::memset(chars_.data() + freed, ' ', kScreenColumns);
+    std::memset(attrs_.data() + freed, attr_, kScreenColumns);
     OnLineEnd(from);
     OnScroll(top_, bottom_);
   } else {
@@ -107,10 +111,11 @@ void GridScreen::Write(std::string_view text) {
 }
 
 void GridScreen::ClearWindow() {
-  size_t first = At(top_, 1);
-  size_t cells = static_cast<size_t>(bottom_ - top_ + 1) * kScreenColumns;
-  std::memset(chars_.data() + first, ' ', cells);
-  std::memset(attrs_.data() + first, attr_, cells);
+  for (int r = top_; r <= bottom_; ++r) {
+    const size_t first = At(r, 1);
+    std::memset(chars_.data() + first, ' ', kScreenColumns);
+    std::memset(attrs_.data() + first, attr_, kScreenColumns);
+  }
   row_ = top_;
   col_ = 1;
   wrapPending_ = false;

@@ -65,7 +65,8 @@ class GridScreen : public Screen {
  private:
   void NewLine();
   size_t At(int row, int col) const {
-    return static_cast<size_t>((row - 1) * kScreenColumns + col - 1);
+    return static_cast<size_t>(rowStart_[static_cast<size_t>(row - 1)]) +
+           static_cast<size_t>(col - 1);
   }
 
   int rows_;
@@ -75,10 +76,12 @@ class GridScreen : public Screen {
   int col_ = 1;
   bool wrapPending_ = false;  // a character was placed in column 80
   uint8_t attr_ = 0x07;
-  // The characters and their attributes in two planes, row after row: a
-  // run of text is then one copy and one fill.
+  // The characters and their attributes in two planes, 80 cells a row: a
+  // run of text is then one copy and one fill. Where each screen row's
+  // cells start: scrolling a window moves these, not the cells.
   std::vector<uint8_t> chars_;
   std::vector<uint8_t> attrs_;
+  std::vector<uint32_t> rowStart_;
 };
 
 }  // namespace platform
