@@ -18,6 +18,14 @@ std::string GetField(std::span<const uint8_t> rec, size_t offset, size_t width);
 // The same bytes looked at in place (for a field assigned into kept text).
 std::string_view FieldView(std::span<const uint8_t> rec, size_t offset,
                            size_t width);
+// `to` := `text`; a kept text as long as the new one (a fixed-width field
+// decoded into it again) takes the bytes in place.
+inline void AssignText(std::string& to, std::string_view text) {
+  if (to.size() == text.size())
+    std::char_traits<char>::move(to.data(), text.data(), text.size());
+  else
+    to.assign(text);
+}
 
 // `text` cut or blank-padded to `width`.
 std::string PadRight(std::string_view text, size_t width);
@@ -42,5 +50,15 @@ bool EndsWithSeparator(std::string_view dir);
 // A 32-bit little-endian signed integer.
 int32_t GetInt32LE(std::span<const uint8_t> bytes);
 void PutInt32LE(std::span<uint8_t> bytes, int32_t value);
+// A 64-bit little-endian unsigned integer (inline: the import's journal
+// writes some after every message).
+inline uint64_t GetUint64LE(std::span<const uint8_t> b) {
+  uint64_t v = 0;
+  for (int i = 0; i < 8; ++i) v |= uint64_t{b[i]} << (8 * i);
+  return v;
+}
+inline void PutUint64LE(std::span<uint8_t> b, uint64_t value) {
+  for (int i = 0; i < 8; ++i) b[i] = static_cast<uint8_t>(value >> (8 * i));
+}
 
 }  // namespace common

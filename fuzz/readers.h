@@ -94,6 +94,11 @@ void CheckedBase(Bytes bytes);
 // short.
 void QwkMessageFile(Bytes bytes);
 
+// A mail packet's CONTROL.DAT read for its conference names: no more
+// names than pairs of lines after the eleventh, none negative, none
+// holding a line end.
+void ControlDat(Bytes bytes);
+
 // A mail packet's MESSAGES.DAT walked as the import walks it: the
 // messages follow each other from record 2 without gaps up to the end
 // record, each inside the file with its text records, only the last one

@@ -1,6 +1,8 @@
 // The walks of a message base and of a QWK message file, and the base
 // checker, on any bytes.
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "converters/testing/fake_host.h"
@@ -9,6 +11,7 @@
 #include "processor/core/run_end.h"
 #include "processor/stores/base_check.h"
 #include "processor/stores/base_repair.h"
+#include "processor/stores/control_dat.h"
 #include "processor/stores/index_entry.h"
 #include "processor/stores/message_base_writer.h"
 #include "processor/stores/qwk_walk.h"
@@ -152,6 +155,19 @@ void CheckedBase(Bytes bytes) {
     RequireAppendKeepsItWhole(std::string(base.begin(), base.end()),
                               std::string(index.begin(), index.end()),
                               *walk.header);
+}
+
+void ControlDat(Bytes bytes) {
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()),
+                        bytes.size());
+  std::map<int, std::string> names = velt::ControlDatConferenceNames(text);
+  size_t lines =
+      static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  Require(names.size() <= lines / 2, "more names than the file has lines");
+  for (const auto& [number, name] : names) {
+    Require(number >= 0, "a negative conference number");
+    Require(name.find('\n') == std::string::npos, "a name holds a line end");
+  }
 }
 
 void QwkMessageFile(Bytes bytes) {

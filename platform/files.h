@@ -108,6 +108,18 @@ class File {
   // What the open file is. Files that know no more (held in memory) are
   // regular and unidentified.
   virtual OpenFileInfo Info() const { return {}; }
+
+  // The first `length` bytes of the file as memory shared with it: a byte
+  // stored there is the file's at once, for every process, and stays when
+  // this one is killed, with no call made; Sync commits it to disk. The
+  // file must be that long already, its bytes written (so that storing
+  // never asks a full disk for a block). Empty when the file cannot be
+  // mapped (a read-only open, files held in memory): the caller writes
+  // with WriteAt. The memory lives as long as the File.
+  virtual std::span<uint8_t> MapShared(uint64_t length) {
+    (void)length;
+    return {};
+  }
 };
 
 class FileSystem {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +33,7 @@ class RealFile : public File {
            const OpenFileInfo& info)
       : fd_(fd), access_(access), locks_(std::move(locks)), info_(info) {}
   ~RealFile() override {
+    if (map_) munmap(map_, mapLength_);
     locks_.reset();  // releases this file's locks
     close(fd_);
   }
@@ -141,12 +143,30 @@ class RealFile : public File {
   }
 
   Status Sync() override {
+    if (map_ && msync(map_, mapLength_, MS_SYNC) != 0)
+      return Status::Fail(CodeFromErrno(errno));
     if (fdatasync(fd_) != 0) {
       // Devices and pipes that cannot be synchronised have nothing to commit.
       if (errno == EINVAL || errno == EROFS) return Status::Ok();
       return Status::Fail(CodeFromErrno(errno));
     }
     return Status::Ok();
+  }
+
+  std::span<uint8_t> MapShared(uint64_t length) override {
+    if (map_) return {map_, length <= mapLength_ ? length : mapLength_};
+    off_t end = lseek(fd_, 0, SEEK_END);
+    // Past the file's end the memory would fault.
+    if (access_ == Access::kRead || length == 0 || end < 0 ||
+        static_cast<uint64_t>(end) < length ||
+        length > std::numeric_limits<size_t>::max())
+      return {};
+    void* at = mmap(nullptr, static_cast<size_t>(length),
+                    PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+    if (at == MAP_FAILED) return {};
+    map_ = static_cast<uint8_t*>(at);
+    mapLength_ = static_cast<size_t>(length);
+    return {map_, mapLength_};
   }
 
   Status LockRange(uint64_t offset, uint64_t length) override {
@@ -188,6 +208,8 @@ class RealFile : public File {
   Access access_;
   std::unique_ptr<LockHandle> locks_;  // null: the file takes no locks
   OpenFileInfo info_;
+  uint8_t* map_ = nullptr;  // MapShared's memory, unmapped at the close
+  size_t mapLength_ = 0;
 };
 
 }  // namespace

@@ -69,6 +69,9 @@ constexpr int kMinRepeats = 5;
 constexpr int kMaxRepeats = 30;
 constexpr int kSlowRepeats = 3;
 constexpr double kSlowSeconds = 20.0;
+// A feature's cost is a few percent, well inside the noise of one turn:
+// its FAST rows take more turns.
+constexpr int kFeatureRepeats = 9;
 
 std::vector<int> SizeList(const std::string& text) {
   std::vector<int> sizes;
@@ -145,12 +148,44 @@ struct Measure {
   std::string failure;  // the first check that failed
 };
 
+// The import's features, each measured on its own board beside the plain
+// import of the same messages (run in the same turns): switched on by
+// `config` (on), or switched off by it, so that the plain run has it.
+struct Feature {
+  RunKind kind;
+  const char* name;
+  const char* config;  // lines added to the host configuration
+  bool on;
+};
+constexpr Feature kFeatures[] = {
+    {RunKind::kImportFast, "IMPORT FAST +DUPCHECK", "DUPCHECK=Y\r\n", true},
+    {RunKind::kImportFast, "IMPORT FAST no journal", "IMPORTJOURNAL=N\r\n",
+     false},
+    {RunKind::kImportSlow, "IMPORT SLOW no journal", "IMPORTJOURNAL=N\r\n",
+     false},
+};
+// A feature may cost this much of the import without it.
+constexpr double kFeatureCost = 1.10;
+
 struct Row {
   RunKind kind;
   int messages;
   Measure velt, floor;
   double ratio = 0;  // the median of the turns' velt / floor
+  const Feature* feature = nullptr;
+  Measure plain;       // the plain import, in the same turns
+  double vsPlain = 0;  // the median of the turns' velt / plain
 };
+
+const char* RowName(const Row& r) {
+  return r.feature ? r.feature->name : RunName(r.kind);
+}
+
+// What the feature costs: the import with it against the import without.
+double FeatureRatio(const Row& r) {
+  if (r.vsPlain <= 0) return 0;
+  return r.feature->on ? r.vsPlain : 1 / r.vsPlain;
+}
 
 double Median(std::vector<double> v) {
   if (v.empty()) return 0;
@@ -182,7 +217,12 @@ class Bench {
           kind == RunKind::kImportSlow ? o_.slowSizes : o_.sizes;
       if (sizes.empty()) continue;
       sizes.insert(sizes.begin(), kBaseline);
-      for (int n : sizes) rows_.push_back(Measured(kind, n));
+      for (int n : sizes) rows_.push_back(Measured(kind, n, nullptr));
+    }
+    for (const Feature& f : kFeatures) {
+      const std::vector<int>& sizes =
+          f.kind == RunKind::kImportSlow ? o_.slowSizes : o_.sizes;
+      for (int n : sizes) rows_.push_back(Measured(f.kind, n, &f));
     }
     PrintTable();
     PrintTargets();
@@ -190,36 +230,55 @@ class Bench {
 
   bool AllChecked() const {
     for (const Row& r : rows_)
-      if (!r.velt.failure.empty() || !r.floor.failure.empty()) return false;
+      if (!r.velt.failure.empty() || !r.floor.failure.empty() ||
+          !r.plain.failure.empty())
+        return false;
     return true;
   }
 
  private:
-  Row Measured(RunKind kind, int n) {
-    std::fprintf(stderr, "%s %d messages ...\n", RunName(kind), n);
+  Row Measured(RunKind kind, int n, const Feature* feature) {
+    std::fprintf(stderr, "%s %d messages ...\n",
+                 feature ? feature->name : RunName(kind), n);
     std::vector<BoardMessage> messages =
         MakeMessages(n, kind != RunKind::kExport);
     fs::path board = work_ / "board";
+    fs::path plainBoard = work_ / "board-plain";
     fs::remove_all(board);
     fs::create_directories(board);
     WriteBoard(board, kind, messages);
+    if (feature) {
+      fs::remove_all(plainBoard);
+      fs::create_directories(plainBoard);
+      WriteBoard(plainBoard, kind, messages);
+      std::ofstream(board / "MYHUB.CFG", std::ios::app) << feature->config;
+    }
     std::vector<ExpectedFile> expected = ExpectedFiles(kind, messages);
 
     Row row{kind, n, {}, {}};
+    row.feature = feature;
     bool slow = kind == RunKind::kImportSlow;
     double spent = 0;
-    std::vector<double> ratios;
+    std::vector<double> ratios, plainRatios;
     for (int r = 1; r <= kMaxRepeats; ++r) {
       double v = Once(kind, board, messages, expected, true, &row.velt);
       double f = Once(kind, board, messages, expected, false, &row.floor);
       if (f > 0) ratios.push_back(v / f);
       spent += v + f;
+      if (feature) {
+        double p = Once(kind, plainBoard, messages, expected, true, &row.plain);
+        if (p > 0) plainRatios.push_back(v / p);
+        spent += p;
+      }
+      int least = feature ? kFeatureRepeats : kMinRepeats;
       if (slow ? r >= kSlowRepeats || (r >= 2 && spent >= kSlowSeconds)
-               : r >= kMinRepeats && spent >= kRepeatSeconds)
+               : r >= least && spent >= kRepeatSeconds)
         break;
     }
     row.ratio = Median(ratios);
+    row.vsPlain = Median(plainRatios);
     fs::remove_all(board);
+    fs::remove_all(plainBoard);
     return row;
   }
 
@@ -278,14 +337,16 @@ class Bench {
     std::printf("boards under %s\n\n", o_.dir.c_str());
   }
 
+  // The plain run of `kind` on n messages.
   const Row* Find(RunKind kind, int n) const {
     for (const Row& r : rows_)
-      if (r.kind == kind && r.messages == n) return &r;
+      if (r.kind == kind && r.messages == n && !r.feature) return &r;
     return nullptr;
   }
 
   // Microseconds per message above the baseline board; negative when
   // there is no baseline.
+  // A feature's row is counted above the plain baseline.
   double PerMessage(const Row& r, bool velt) const {
     const Row* b = Find(r.kind, kBaseline);
     if (!b || r.messages == kBaseline) return -1;
@@ -304,10 +365,10 @@ class Bench {
   }
 
   void PrintTable() const {
-    std::printf("%-12s %9s %9s %9s %7s %9s %9s %8s %5s  %s\n", "run",
+    std::printf("%-22s %9s %9s %9s %7s %9s %9s %8s %5s  %s\n", "run",
                 "messages", "velt s", "floor s", "ratio", "velt", "floor",
                 "peak", "runs", "checked");
-    std::printf("%-12s %9s %9s %9s %7s %9s %9s %8s %5s\n", "", "", "", "", "",
+    std::printf("%-22s %9s %9s %9s %7s %9s %9s %8s %5s\n", "", "", "", "", "",
                 "us/msg", "us/msg", "MB", "");
     for (const Row& r : rows_) {
       double pv = PerMessage(r, true), pf = PerMessage(r, false);
@@ -316,11 +377,13 @@ class Bench {
         std::snprintf(pvText, sizeof pvText, "%.2f", pv);
         std::snprintf(pfText, sizeof pfText, "%.2f", pf);
       }
-      std::string checked = r.velt.failure.empty() && r.floor.failure.empty()
-                                ? "ok"
-                                : r.velt.failure + " " + r.floor.failure;
-      std::printf("%-12s %9s %9.3f %9.3f %7.2f %9s %9s %8.1f %5d  %s\n",
-                  RunName(r.kind), Grouped(r.messages).c_str(), r.velt.seconds,
+      std::string checked =
+          r.velt.failure.empty() && r.floor.failure.empty() &&
+                  r.plain.failure.empty()
+              ? "ok"
+              : r.velt.failure + " " + r.floor.failure + " " + r.plain.failure;
+      std::printf("%-22s %9s %9.3f %9.3f %7.2f %9s %9s %8.1f %5d  %s\n",
+                  RowName(r), Grouped(r.messages).c_str(), r.velt.seconds,
                   r.floor.seconds, r.ratio, pvText, pfText,
                   r.velt.peakKb / 1024.0, r.velt.runs, checked.c_str());
     }
@@ -330,6 +393,22 @@ class Bench {
         "above the board of %d\nmessages (one per conference), from the "
         "fastest runs; peak: velt's largest\nresident set.\n",
         kBaseline);
+    bool any = false;
+    for (const Row& r : rows_) {
+      if (!r.feature) continue;
+      if (!any)
+        std::printf(
+            "\nThe import's features: the import with and without each, run "
+            "in turns on\nthe same messages (the ratio is the median of the "
+            "turns' with / without)\n\n%-22s %9s %9s %9s %7s\n",
+            "run", "messages", "with s", "without s", "ratio");
+      any = true;
+      const Measure& with = r.feature->on ? r.velt : r.plain;
+      const Measure& without = r.feature->on ? r.plain : r.velt;
+      std::printf("%-22s %9s %9.3f %9.3f %7.2f\n", RowName(r),
+                  Grouped(r.messages).c_str(), with.seconds, without.seconds,
+                  FeatureRatio(r));
+    }
   }
 
   void Target(const std::string& what, bool holds, const std::string& figure) {
@@ -372,13 +451,30 @@ class Bench {
       Target("IMPORT SLOW: within 1.2x of its commit floor at every size",
              worst <= 1.2, text);
     }
+    for (const Feature& f : kFeatures) {
+      double worstCost = 0;
+      for (const Row& r : rows_)
+        if (r.feature == &f) worstCost = std::max(worstCost, FeatureRatio(r));
+      if (worstCost <= 0) continue;
+      std::snprintf(text, sizeof text, "%.2f at worst", worstCost);
+      std::string what =
+          std::string(f.name) +
+          (f.on ? ": the import with it" : ": the import with the journal") +
+          " within 10% of without";
+      Target(what, worstCost <= kFeatureCost, text);
+    }
     long most = 0, least = 0;
     bool independent = true;
+    // Per run kind. A feature's rows only count for the limit: DUPCHECK
+    // holds the hashes of up to 50,000 messages, so its peak grows with
+    // the board up to that size.
+    for (const Row& r : rows_)
+      if (r.feature) most = std::max(most, r.velt.peakKb);
     for (RunKind kind :
          {RunKind::kImportFast, RunKind::kImportSlow, RunKind::kExport}) {
       long lo = 0, hi = 0;
       for (const Row& r : rows_) {
-        if (r.kind != kind) continue;
+        if (r.kind != kind || r.feature) continue;
         lo = lo == 0 ? r.velt.peakKb : std::min(lo, r.velt.peakKb);
         hi = std::max(hi, r.velt.peakKb);
       }

@@ -89,6 +89,13 @@ void SharedFile::Flush() {
   Trapped(core_, name_, [&] { return file_->Sync(); });
 }
 
+std::span<uint8_t> SharedFile::MapShared(uint64_t length) {
+  uint64_t have = Length();
+  if (have < length)
+    WriteAt(have, std::vector<uint8_t>(static_cast<size_t>(length - have), 0));
+  return file_->MapShared(length);
+}
+
 void SharedFile::Lock(uint64_t offset, uint64_t length) {
   Trapped(core_, name_, [&] { return file_->LockRange(offset, length); });
 }

@@ -52,6 +52,12 @@ class SharedFile {
   void Lock(uint64_t offset, uint64_t length);
   void Unlock(uint64_t offset, uint64_t length);
 
+  // The file's first `length` bytes as memory shared with the file
+  // (platform::File::MapShared), its missing bytes written as zeros first
+  // (through the trap: a full disk says so here, never while storing).
+  // Empty when the file cannot be mapped: write with WriteAt then.
+  std::span<uint8_t> MapShared(uint64_t length);
+
   const std::string& name() const { return name_; }
 
  private:

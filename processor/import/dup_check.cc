@@ -2,21 +2,19 @@
 
 #include <array>
 
+#include "common/byte_hash.h"
+#include "common/fields.h"
 #include "processor/core/shared_file.h"
 
 namespace velt {
 
 namespace {
 
-constexpr uint64_t kFnvOffset = 14695981039346656037ull;
-constexpr uint64_t kFnvPrime = 1099511628211ull;
 constexpr std::string_view kMagic = "VDUP";
 constexpr size_t kHead = 16;
+constexpr uint64_t kFileSize = kHead + uint64_t{kDupHashes} * 8;
 
-uint64_t Mix(uint64_t h, std::string_view text) {
-  for (unsigned char c : text) h = (h ^ c) * kFnvPrime;
-  return (h ^ 0xFF) * kFnvPrime;  // a field end, so "ab"+"c" != "a"+"bc"
-}
+using common::HashBytes;
 
 std::string_view TrimBlanks(std::string_view s) {
   size_t end = s.find_last_not_of(' ');
@@ -48,26 +46,31 @@ uint32_t GetU32(const uint8_t* at) {
 uint64_t MessageHash(int conference, std::string_view from, std::string_view to,
                      std::string_view subject, std::string_view date,
                      std::string_view time, const MessageLines& lines) {
-  uint64_t h = Mix(kFnvOffset, std::to_string(conference));
-  h = Mix(h, TrimBlanks(from));
-  h = Mix(h, TrimBlanks(to));
-  h = Mix(h, TrimBlanks(subject));
-  h = Mix(h, TrimBlanks(date));
-  h = Mix(h, TrimBlanks(time));
+  std::array<uint8_t, 4> number;
+  common::PutInt32LE(number, conference);
+  uint64_t h = HashBytes(common::kByteHashSeed, number);
+  h = HashBytes(h, TrimBlanks(from));
+  h = HashBytes(h, TrimBlanks(to));
+  h = HashBytes(h, TrimBlanks(subject));
+  h = HashBytes(h, TrimBlanks(date));
+  h = HashBytes(h, TrimBlanks(time));
   // Blank lines at the end count for nothing, wherever the rewritten
-  // lines stood among them.
-  std::string text;
-  size_t kept = 0;
-  for (int i = 1; i <= lines.count; ++i) {
+  // lines stood among them: the text is the kept lines up to the last
+  // that is not blank, each without its trailing blanks.
+  int last = 0;
+  for (int i = lines.count; i >= 1 && last == 0; --i) {
     const std::string& line = lines.line[static_cast<size_t>(i)];
+    if (line.find_last_not_of(' ') != std::string::npos && !Rewritten(line))
+      last = i;
+  }
+  for (int i = 1; i <= last; ++i) {
+    std::string_view line = lines.line[static_cast<size_t>(i)];
     if (Rewritten(line)) continue;
     size_t end = line.find_last_not_of(' ');
-    text += end == std::string::npos ? std::string() : line.substr(0, end + 1);
-    text += '\n';
-    if (end != std::string::npos) kept = text.size();
+    h = HashBytes(h, end == std::string_view::npos ? std::string_view()
+                                                   : line.substr(0, end + 1));
   }
-  text.resize(kept);
-  return Mix(h, text);
+  return h;
 }
 
 DupHashes::DupHashes(Core& core, std::string fileName)
@@ -97,10 +100,16 @@ DupHashes::DupHashes(Core& core, std::string fileName)
 DupHashes::~DupHashes() = default;
 
 void DupHashes::Add(uint64_t hash) {
-  if (!file_)
+  if (!file_) {
     file_ =
         SharedFile::Open(core_, fileName_, platform::Access::kReadWrite, true);
-  if (!file_) return;
+    if (!file_) return;
+    // Held for the packet: no other run of this host writes the ring.
+    file_->Lock(0, kFileSize);
+    // The ring at its full size, stored in place with no call: a kill
+    // leaves it in the system's cache, which reaches the disk without us.
+    map_ = file_->MapShared(kFileSize);
+  }
   if (next_ < ring_.size()) {
     set_.erase(ring_[next_]);
     ring_[next_] = hash;
@@ -110,9 +119,16 @@ void DupHashes::Add(uint64_t hash) {
   set_.insert(hash);
   std::array<uint8_t, 8> slot{};
   for (int k = 0; k < 8; ++k) slot[k] = static_cast<uint8_t>(hash >> (8 * k));
-  file_->WriteAt(kHead + uint64_t{next_} * 8, slot);
+  Store(kHead + uint64_t{next_} * 8, slot);
   next_ = (next_ + 1) % kDupHashes;
   WriteHead();
+}
+
+void DupHashes::Store(uint64_t at, std::span<const uint8_t> bytes) {
+  if (map_.size() == kFileSize)
+    std::copy(bytes.begin(), bytes.end(), map_.begin() + at);
+  else
+    file_->WriteAt(at, bytes);
 }
 
 void DupHashes::WriteHead() {
@@ -121,7 +137,7 @@ void DupHashes::WriteHead() {
     head[i] = static_cast<uint8_t>(kMagic[i]);
   PutU32(head.data() + 4, next_);
   PutU32(head.data() + 8, static_cast<uint32_t>(ring_.size()));
-  file_->WriteAt(0, head);
+  Store(0, head);
 }
 
 }  // namespace velt

@@ -7,13 +7,15 @@
 // way: tag lines, tear lines, origin lines and trailing blanks.
 //
 // The file is a ring of the last kDupHashes 8-byte hashes after a 16-byte
-// head (magic, the next slot, the count). A hash is written into its slot
-// before the head moves on, so a crash loses at most the last hash (one
+// head (magic, the next slot, the count), at its full size from its first
+// use, and written in place through shared memory. A hash is written into its
+// slot before the head moves on, so a crash loses at most the last hash (one
 // duplicate that would then be stored), never the ring.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -44,10 +46,12 @@ class DupHashes {
 
  private:
   void WriteHead();
+  void Store(uint64_t at, std::span<const uint8_t> bytes);
 
   Core& core_;
   std::string fileName_;
   std::unique_ptr<SharedFile> file_;
+  std::span<uint8_t> map_;  // the file in memory, when mapped
   std::vector<uint64_t> ring_;
   std::unordered_set<uint64_t> set_;
   uint32_t next_ = 0;

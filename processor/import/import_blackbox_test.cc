@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,6 +17,8 @@
 #include <vector>
 
 #include "common/fields.h"
+#include "processor/core/shared_file.h"
+#include "processor/import/dup_check.h"
 #include "processor/import/import_journal.h"
 #include "processor/import/packet_walk.h"
 #include "processor/import/testing/import_board.h"
@@ -103,11 +106,11 @@ class ImportBoard {
   }
   // The packet MYHUB.QWK (or another name) with MESSAGES.DAT in it.
   void WritePacket(const std::string& bytes,
-                   const std::string& name = "MYHUB.QWK",
-                   bool netFlags = false) {
+                   const std::string& name = "MYHUB.QWK", bool netFlags = false,
+                   const std::string& control = "MYHUB\r\n") {
     TempDir staging;
     staging.Write("MESSAGES.DAT", bytes);
-    staging.Write("CONTROL.DAT", "MYHUB\r\n");
+    staging.Write("CONTROL.DAT", control);
     if (netFlags) staging.Write("NETFLAGS.DAT", std::string(16, '\0'));
     std::string command = "cd '" + staging.path() + "' && zip -q '" +
                           dir_.path() + "/" + name + "' *.DAT";
@@ -602,8 +605,11 @@ TEST(VeltImport, DupcheckStoresAMessageOnceWhateverItsTagLine) {
       EXPECT_NE(board.Text("TCAN.LOG").find("WHY: imported before (DUPCHECK)"),
                 std::string::npos);
       EXPECT_EQ(WalkMessageBase(board.Base(2)).header->HighestMsg, 41);
-      // Three messages and the first MESSAGES.DAT, imported to its end.
-      EXPECT_EQ(board.Text("MYHUB.DUP").size(), 16u + 8 * 5);
+      // Three messages and the first MESSAGES.DAT, imported to its end, in
+      // a ring of its full size from the start.
+      std::string dup = board.Text("MYHUB.DUP");
+      EXPECT_EQ(dup.size(), 16u + 8 * kDupHashes);
+      EXPECT_EQ(dup.substr(8, 4), std::string("\5\0\0\0", 4));
       EXPECT_NE(board.ErrorLog().find(
                     "MESSAGES.DAT was imported before: not imported again"),
                 std::string::npos)
@@ -667,6 +673,87 @@ TEST(VeltImport, NetAdminNewsIsCopiedToTheNewsConference) {
 
 // `count` messages titled `prefix` and their index from 0 (5 digits), in
 // runs of 100 for host conferences 1, 7 and 3 in turn.
+namespace resume {
+
+int32_t LifetimeCount(const ImportBoard& board) {
+  std::string b = board.Text("MSGCOUNT.BIN");
+  if (b.size() < 4) return 0;
+  return static_cast<int32_t>(
+      static_cast<uint8_t>(b[0]) | static_cast<uint8_t>(b[1]) << 8 |
+      static_cast<uint8_t>(b[2]) << 16 |
+      static_cast<uint32_t>(static_cast<uint8_t>(b[3])) << 24);
+}
+
+// The journal's newer slot, none when there is none.
+std::optional<ImportJournal> ReadJournal(const ImportBoard& board,
+                                         uint64_t* sequence) {
+  std::string bytes = board.Text("MYHUB.IMJ");
+  std::optional<ImportJournal> best;
+  for (size_t at = 0; at + kJournalSlot <= bytes.size(); at += kJournalSlot) {
+    uint64_t seq = 0;
+    auto j = DecodeJournalSlot(std::string_view(bytes).substr(at, kJournalSlot),
+                               &seq);
+    if (j && (!best || seq > *sequence)) {
+      best = j;
+      *sequence = seq;
+    }
+  }
+  return best;
+}
+
+// Subject -> how often it is stored, over the mapped conferences.
+std::map<std::string, int> StoredSubjects(const ImportBoard& board,
+                                          int* total) {
+  std::map<std::string, int> seen;
+  *total = 0;
+  for (int conf : {0, 2, 3}) {
+    BaseWalk walk = WalkMessageBase(board.Base(conf));
+    for (const auto& m : walk.messages) {
+      std::string subject = common::Trim(
+          board.RecordsFrom(conf, static_cast<int>(m.record)).substr(83, 25));
+      if (subject.starts_with("Kill test")) {
+        ++seen[subject];
+        ++*total;
+      }
+    }
+  }
+  return seen;
+}
+
+}  // namespace resume
+
+namespace resume {
+
+// The counts a finished conference leaves: its lifetime imported count
+// in the pointer file, and the sums of the IMPORT lines of VELT.LOG and of
+// the weekday log's conference lines.
+int64_t ImportedCount(const ImportBoard& board, int conf) {
+  return std::stoll(common::Trim(board.Pointer(conf).substr(15, 7)));
+}
+
+int64_t RunLogCount(const ImportBoard& board) {
+  int64_t sum = 0;
+  for (const std::string& line : SplitTextLines(board.Text("VELT.LOG")))
+    if (line.size() > 38 && line.substr(26, 6) == "IMPORT")
+      sum += std::stoll(line.substr(33, 5));
+  return sum;
+}
+
+int64_t WeekdayLogCount(const ImportBoard& board) {
+  int64_t sum = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(board.dir().path())) {
+    std::string name = entry.path().filename().string();
+    if (!name.starts_with("VERBOSE.")) continue;
+    for (const std::string& line : SplitTextLines(board.Text(name)))
+      if (line.size() > 37 && line.substr(24, 6) == "IMPORT")
+        sum += std::stoll(line.substr(31, 6));
+  }
+  return sum;
+}
+
+}  // namespace resume
+
 std::string ThreeConferencePacket(const std::string& prefix, int count) {
   std::vector<PacketMessageSpec> messages;
   for (int i = 0; i < count; ++i) {
@@ -727,6 +814,20 @@ TEST(VeltImport, AStopSignalEndsTheImportAfterAWholeMessage) {
     }
     EXPECT_GT(stored, at) << name;
     EXPECT_LT(stored, kMessages) << name;
+    if (round > 0) continue;
+    // The stopped run logged and counted what it stored; the run that
+    // finishes the packet counts only the rest.
+    r = board.Import();
+    EXPECT_EQ(r.exitCode, 0) << name;
+    EXPECT_FALSE(board.dir().Exists("MYHUB.QWK")) << name;
+    EXPECT_EQ(resume::LifetimeCount(board), kMessages) << name;
+    EXPECT_EQ(resume::RunLogCount(board), kMessages)
+        << name << board.Text("VELT.LOG");
+    EXPECT_EQ(resume::ImportedCount(board, 0) +
+                  resume::ImportedCount(board, 2) +
+                  resume::ImportedCount(board, 3),
+              kMessages)
+        << name;
   }
 }
 
@@ -769,55 +870,6 @@ TEST(VeltImport, ExportAfterImportSendsOnlyTheLocalMessages) {
         << c.pointer;
   }
 }
-
-namespace resume {
-
-int32_t LifetimeCount(const ImportBoard& board) {
-  std::string b = board.Text("MSGCOUNT.BIN");
-  if (b.size() < 4) return 0;
-  return static_cast<int32_t>(
-      static_cast<uint8_t>(b[0]) | static_cast<uint8_t>(b[1]) << 8 |
-      static_cast<uint8_t>(b[2]) << 16 |
-      static_cast<uint32_t>(static_cast<uint8_t>(b[3])) << 24);
-}
-
-// The journal's newer slot, none when there is none.
-std::optional<ImportJournal> ReadJournal(const ImportBoard& board,
-                                         uint64_t* sequence) {
-  std::string bytes = board.Text("MYHUB.IMJ");
-  std::optional<ImportJournal> best;
-  for (size_t at = 0; at + kJournalSlot <= bytes.size(); at += kJournalSlot) {
-    uint64_t seq = 0;
-    auto j = DecodeJournalSlot(std::string_view(bytes).substr(at, kJournalSlot),
-                               &seq);
-    if (j && (!best || seq > *sequence)) {
-      best = j;
-      *sequence = seq;
-    }
-  }
-  return best;
-}
-
-// Subject -> how often it is stored, over the mapped conferences.
-std::map<std::string, int> StoredSubjects(const ImportBoard& board,
-                                          int* total) {
-  std::map<std::string, int> seen;
-  *total = 0;
-  for (int conf : {0, 2, 3}) {
-    BaseWalk walk = WalkMessageBase(board.Base(conf));
-    for (const auto& m : walk.messages) {
-      std::string subject = common::Trim(
-          board.RecordsFrom(conf, static_cast<int>(m.record)).substr(83, 25));
-      if (subject.starts_with("Kill test")) {
-        ++seen[subject];
-        ++*total;
-      }
-    }
-  }
-  return seen;
-}
-
-}  // namespace resume
 
 TEST(VeltImport, AKilledImportRunAgainStoresEveryMessageOnce) {
   // 2,000 messages in runs of 100 for three conferences. velt is killed
@@ -952,6 +1004,106 @@ TEST(VeltImport, AJournalOneMessageBehindStoresThatMessageTwiceAndNoOther) {
         board.dir() / ("MSGS/C" + std::to_string(conf)));
     EXPECT_TRUE(check.clean()) << check.Text();
   }
+}
+
+TEST(VeltImport, UnmappedHostConferencesAreReportedWithLinesToPaste) {
+  // Host conferences 40, 5 and 12 have no CONVERT= line; CONTROL.DAT
+  // names 12 (and the mapped 1). Locals 1 and 4 are free.
+  std::string control =
+      "The Hub BBS\r\nTown\r\n555-1212\r\nHUB SYSOP\r\n0,MYHUB\r\n"
+      "12-25-1993,10:30:00\r\nTHE SYSOP\r\n\r\n0\r\n6\r\n1\r\n"
+      "1\r\nMain Board\r\n12\r\nTech Talk\r\nHELLO\r\nNEWS\r\nGOODBYE\r\n";
+  ImportBoard board;
+  board.WritePacket(BuildPacket({Msg(40), Msg(40), Msg(1), Msg(5), Msg(12),
+                                 Msg(12), Msg(12), Msg(40)}),
+                    "MYHUB.QWK", false, control);
+  ProgramResult r = board.Import();
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  std::string report = board.Text("MYHUB.UNM");
+  ASSERT_GT(report.size(), 80u) << r.out;
+  // The date and time the report was written, then the rest byte by byte.
+  EXPECT_EQ(report[61], '[');
+  EXPECT_EQ(report.substr(64, 1) + report.substr(67, 1) + report[78], "--]");
+  report.replace(62, 16, "MM-DD-YYYY HH:MM");
+  EXPECT_EQ(report,
+            "MYHUB: host conferences that no CONVERT= line maps           "
+            "[MM-DD-YYYY HH:MM]\r\n"
+            "  Host  Messages  Name in CONTROL.DAT\r\n"
+            " -----  --------  ----------------------------------------\r\n"
+            "     5         1\r\n"
+            "    12         3  Tech Talk\r\n"
+            "    40         3\r\n"
+            "To import them, take out the \";\" of these lines and paste them "
+            "into the host\r\n"
+            "configuration:\r\n"
+            ";CONVERT=1,5\r\n"
+            ";CONVERT=4,12         ; Tech Talk\r\n"
+            "; no free local conference for host 40\r\n");
+  // ERROR.LOG keeps its line at every change to such a conference.
+  std::string log = board.ErrorLog();
+  int lines = 0;
+  for (size_t at = 0;
+       (at = log.find(" needs CONVERT= local#,", at)) != std::string::npos;
+       ++at)
+    ++lines;
+  EXPECT_EQ(lines, 4) << log;
+
+  // A run that meets no such conference leaves the report as it was.
+  std::string before = board.Text("MYHUB.UNM");
+  board.WritePacket(BuildPacket({Msg(1)}));
+  r = board.Import();
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(board.Text("MYHUB.UNM"), before);
+}
+
+TEST(VeltImport, AResumedRunCountsWhatTheKilledRunStored) {
+  // Two packets; the kill falls in the second conference of the second,
+  // after the first packet was imported and counted in MSGCOUNT.BIN. The
+  // run that finishes logs and commits what both stored.
+  std::vector<PacketMessageSpec> first, second;
+  for (int i = 0; i < 100; ++i) first.push_back(Msg(1, "First packet"));
+  for (int i = 0; i < 300; ++i) {
+    char subject[32];
+    std::snprintf(subject, sizeof subject, "Kill test %05d", i);
+    second.push_back(Msg(i < 150 ? 1 : 7, subject));
+  }
+  std::unique_ptr<ImportBoard> fresh;
+  std::optional<ImportJournal> j;
+  for (int attempt = 0; attempt < 5 && !(j && j->conference == 2); ++attempt) {
+    fresh = std::make_unique<ImportBoard>();
+    fresh->config_ = {"KILLQWK=YES"};
+    fresh->WriteConfig(fresh->config_);
+    fresh->WritePointers();
+    fresh->WritePacket(BuildPacket(first), "MYHUB.QWK");
+    fresh->WritePacket(BuildPacket(second), "MYHUB.QW0");
+    blackbox::RunProgramSignalled(
+        "velt", {"IMPORT", "MYHUB"}, fresh->dir().path(),
+        blackbox::WithFastClock(), "Kill test 00200", SIGKILL);
+    uint64_t seq = 0;
+    j = resume::ReadJournal(*fresh, &seq);
+  }
+  ImportBoard& board = *fresh;
+  ASSERT_TRUE(j && j->conference == 2) << "never killed in conference 2";
+  EXPECT_FALSE(board.dir().Exists("MYHUB.QWK"));
+  EXPECT_FALSE(board.dir().Exists("VELT.LOG"));
+  // The MESSAGES.DAT the kill left in the work directory goes first, its
+  // packet in the run after.
+  for (int run = 0; run < 3 && board.dir().Exists("MYHUB.QW0"); ++run) {
+    ProgramResult r = board.Import();
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+  }
+  EXPECT_FALSE(board.dir().Exists("MYHUB.QW0"));
+  EXPECT_NE(board.ErrorLog().find("Resuming MYHUB.QW0 after message "),
+            std::string::npos)
+      << board.ErrorLog();
+
+  // Every message of both packets counted once (a message stored twice
+  // by a kill after its append is counted once).
+  EXPECT_EQ(resume::LifetimeCount(board), 400);
+  EXPECT_EQ(resume::ImportedCount(board, 0), 250);
+  EXPECT_EQ(resume::ImportedCount(board, 2), 150);
+  EXPECT_EQ(resume::RunLogCount(board), 400) << board.Text("VELT.LOG");
+  EXPECT_EQ(resume::WeekdayLogCount(board), 400);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "processor/import/import_journal.h"
 
-#include <charconv>
+#include <algorithm>
+#include <array>
 #include <vector>
 
+#include "common/byte_hash.h"
+#include "common/fields.h"
 #include "processor/core/shared_file.h"
 #include "processor/import/packet_walk.h"
 
@@ -10,43 +13,39 @@ namespace velt {
 
 namespace {
 
-constexpr uint64_t kFnvOffset = 14695981039346656037ull;
-constexpr uint64_t kFnvPrime = 1099511628211ull;
-
-uint64_t Fnv(uint64_t h, std::span<const uint8_t> bytes) {
-  for (uint8_t b : bytes) h = (h ^ b) * kFnvPrime;
-  return h;
-}
-
-uint64_t Fnv(uint64_t h, std::string_view text) {
-  return Fnv(
-      h, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()),
-                                  text.size()));
-}
+using common::HashBytes;
+constexpr uint64_t kHashSeed = common::kByteHashSeed;
 
 // Header bytes the import may rewrite: status, then addressee and sender.
 constexpr size_t kToStart = 21;
 constexpr size_t kFromEnd = 71;
 
-constexpr std::string_view kMagic = "VELTIMJ1";
-
-std::vector<std::string_view> Fields(std::string_view line) {
-  std::vector<std::string_view> out;
-  size_t at = 0;
-  while (at <= line.size()) {
-    size_t tab = line.find('\t', at);
-    if (tab == std::string_view::npos) tab = line.size();
-    out.push_back(line.substr(at, tab - at));
-    at = tab + 1;
-  }
-  return out;
-}
-
-template <typename T>
-bool Number(std::string_view text, T& out) {
-  auto r = std::from_chars(text.data(), text.data() + text.size(), out);
-  return r.ec == std::errc() && r.ptr == text.data() + text.size();
-}
+// A slot, little-endian:
+//
+//   offset  width  field
+//   0       8      "VELTIMJ3"
+//   8       8      sequence number (the newer whole slot counts)
+//   16      8      messagesSize
+//   24      8      messagesHash
+//   32      8      done
+//   40      8      total
+//   48      4      conference
+//   52      4      host
+//   56      4      pointer
+//   60      4      confCount
+//   64      4      lifetimeBase
+//   68      4      lifetimeNow
+//   72      4      stored
+//   76      4      tagged
+//   80      1      bit 0 complete, bit 1 pointerAtTop
+//   81      1      n, the length of the packet's name
+//   82      n      the packet's name (the end of a longer one), then zeros
+//   248     8      HashBytes of bytes 0-247
+constexpr std::string_view kMagic = "VELTIMJ3";
+constexpr size_t kNameAt = 82;
+constexpr size_t kCheckAt = 248;
+constexpr size_t kNameRoom = kCheckAt - kNameAt;
+static_assert(kCheckAt + 8 == kJournalSlot);
 
 }  // namespace
 
@@ -70,16 +69,19 @@ uint64_t PacketHash(RecordSource& records, int64_t* messages) {
   *messages = 0;
   std::vector<uint8_t> piece(kQwkBlockSize);
   piece.resize(records.ReadBytes(0, piece));
-  uint64_t h = Fnv(kFnvOffset, piece);
+  uint64_t h = HashBytes(kHashSeed, piece);
   PacketWalk walk(records);
   int64_t next = kFirstMessageRecord;
   while (std::optional<PacketMessage> m = walk.NextPlace()) {
     std::span<const uint8_t> header = records.Get(m->record, 1);
-    h = Fnv(h, header.subspan(1, kToStart - 1));
-    h = Fnv(h, header.subspan(kFromEnd));
+    h = HashBytes(h, header.subspan(1, kToStart - 1));
+    h = HashBytes(h, header.subspan(kFromEnd));
     if (m->damaged) break;
     ++*messages;
-    h = Fnv(h, walk.TextOf(*m));
+    std::string_view text = walk.TextOf(*m);
+    h = HashBytes(
+        h, std::span<const uint8_t>(
+               reinterpret_cast<const uint8_t*>(text.data()), text.size()));
     next = walk.currentRecord();
   }
   // What lies past the last message the walk reached, a piece at a time.
@@ -88,75 +90,91 @@ uint64_t PacketHash(RecordSource& records, int64_t* messages) {
        at < records.byteLength();) {
     size_t got = records.ReadBytes(at, piece);
     if (got == 0) break;
-    h = Fnv(h, std::span<const uint8_t>(piece.data(), got));
+    h = HashBytes(h, std::span<const uint8_t>(piece.data(), got));
     at += got;
   }
   return h;
 }
 
-std::string EncodeJournalSlot(const ImportJournal& j, uint64_t sequence) {
-  // Written after every message: numbers go in without temporaries.
-  std::string line;
-  line.reserve(kJournalSlot);
-  line = kMagic;
-  auto add = [&line](std::string_view v) {
-    line += '\t';
-    line += v;
+void EncodeJournalSlot(const ImportJournal& j, uint64_t sequence,
+                       std::span<uint8_t, kJournalSlot> slot) {
+  // Written after every message: straight into its bytes.
+  std::fill(slot.begin(), slot.end(), 0);
+  std::copy(kMagic.begin(), kMagic.end(), slot.begin());
+  auto u64 = [&slot](size_t at, uint64_t v) {
+    common::PutUint64LE(slot.subspan(at, 8), v);
   };
-  auto number = [&add](auto v) {
-    char text[24];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, v);
-    add(std::string_view(text, static_cast<size_t>(end - text)));
+  auto i32 = [&slot](size_t at, int32_t v) {
+    common::PutInt32LE(slot.subspan(at, 4), v);
   };
-  number(sequence);
-  add(j.packetName);
-  number(j.messagesSize);
-  number(j.messagesHash);
-  number(j.done);
-  number(j.total);
-  number(j.conference);
-  number(j.pointer);
-  number(j.lifetimeBase);
-  number(j.lifetimeNow);
-  add(j.complete ? "1" : "0");
-  add(j.pointerAtTop ? "1" : "0");
-  number(Fnv(kFnvOffset, line));
-  line += "\r\n";
-  if (line.size() > kJournalSlot)
-    line.resize(kJournalSlot);  // never: names are short
-  line.resize(kJournalSlot, ' ');
-  return line;
+  u64(8, sequence);
+  u64(16, j.messagesSize);
+  u64(24, j.messagesHash);
+  u64(32, static_cast<uint64_t>(j.done));
+  u64(40, static_cast<uint64_t>(j.total));
+  i32(48, j.conference);
+  i32(52, j.host);
+  i32(56, j.pointer);
+  i32(60, j.confCount);
+  i32(64, j.lifetimeBase);
+  i32(68, j.lifetimeNow);
+  i32(72, j.stored);
+  i32(76, j.tagged);
+  slot[80] =
+      static_cast<uint8_t>((j.complete ? 1 : 0) | (j.pointerAtTop ? 2 : 0));
+  // A packet path too long for the slot keeps its end, the file's name:
+  // it only names the packet on the screen.
+  std::string_view name = j.packetName;
+  if (name.size() > kNameRoom) name.remove_prefix(name.size() - kNameRoom);
+  slot[81] = static_cast<uint8_t>(name.size());
+  std::copy(name.begin(), name.end(), slot.begin() + kNameAt);
+  u64(kCheckAt, HashBytes(kHashSeed, slot.first(kCheckAt)));
 }
 
-std::optional<ImportJournal> DecodeJournalSlot(std::string_view slot,
+std::string EncodeJournalSlot(const ImportJournal& j, uint64_t sequence) {
+  std::array<uint8_t, kJournalSlot> slot;
+  EncodeJournalSlot(j, sequence, slot);
+  return std::string(slot.begin(), slot.end());
+}
+
+std::optional<ImportJournal> DecodeJournalSlot(std::string_view text,
                                                uint64_t* sequence) {
-  size_t end = slot.find("\r\n");
-  if (end == std::string_view::npos) return std::nullopt;
-  std::string_view line = slot.substr(0, end);
-  size_t lastTab = line.rfind('\t');
-  if (lastTab == std::string_view::npos) return std::nullopt;
-  uint64_t check = 0;
-  if (!Number(line.substr(lastTab + 1), check) ||
-      check != Fnv(kFnvOffset, line.substr(0, lastTab)))
+  if (text.size() != kJournalSlot) return std::nullopt;
+  std::span<const uint8_t> slot(reinterpret_cast<const uint8_t*>(text.data()),
+                                text.size());
+  if (text.substr(0, kMagic.size()) != kMagic ||
+      common::GetUint64LE(slot.subspan(kCheckAt, 8)) !=
+          HashBytes(kHashSeed, slot.first(kCheckAt)) ||
+      slot[81] > kNameRoom)
     return std::nullopt;
-  std::vector<std::string_view> f = Fields(line);
-  if (f.size() != 14 || f[0] != kMagic) return std::nullopt;
+  auto u64 = [&slot](size_t at) {
+    return common::GetUint64LE(slot.subspan(at, 8));
+  };
+  auto i32 = [&slot](size_t at) {
+    return common::GetInt32LE(slot.subspan(at, 4));
+  };
   ImportJournal j;
-  j.packetName = std::string(f[2]);
-  j.complete = f[11] == "1";
-  j.pointerAtTop = f[12] == "1";
-  if (!Number(f[1], *sequence) || !Number(f[3], j.messagesSize) ||
-      !Number(f[4], j.messagesHash) || !Number(f[5], j.done) ||
-      !Number(f[6], j.total) || !Number(f[7], j.conference) ||
-      !Number(f[8], j.pointer) || !Number(f[9], j.lifetimeBase) ||
-      !Number(f[10], j.lifetimeNow))
-    return std::nullopt;
+  *sequence = u64(8);
+  j.messagesSize = u64(16);
+  j.messagesHash = u64(24);
+  j.done = static_cast<int64_t>(u64(32));
+  j.total = static_cast<int64_t>(u64(40));
+  j.conference = i32(48);
+  j.host = i32(52);
+  j.pointer = i32(56);
+  j.confCount = i32(60);
+  j.lifetimeBase = i32(64);
+  j.lifetimeNow = i32(68);
+  j.stored = i32(72);
+  j.tagged = i32(76);
+  j.complete = (slot[80] & 1) != 0;
+  j.pointerAtTop = (slot[80] & 2) != 0;
+  j.packetName = std::string(text.substr(kNameAt, slot[81]));
   return j;
 }
 
-JournalWriter::JournalWriter(Core& core, std::string fileName,
-                             bool commitEachWrite)
-    : core_(core), fileName_(std::move(fileName)), commit_(commitEachWrite) {}
+JournalWriter::JournalWriter(Core& core, std::string fileName)
+    : core_(core), fileName_(std::move(fileName)) {}
 
 JournalWriter::~JournalWriter() = default;
 
@@ -178,18 +196,35 @@ std::optional<ImportJournal> JournalWriter::Read() {
   return best;
 }
 
-void JournalWriter::Write(const ImportJournal& j) {
+void JournalWriter::Write(const ImportJournal& j, bool slow, bool boundary) {
   ++sequence_;
-  if (!file_)
+  if (!file_) {
     file_ =
         SharedFile::Open(core_, fileName_, platform::Access::kReadWrite, true);
-  if (!file_) return;
-  file_->WriteAt((sequence_ % 2) * kJournalSlot,
-                 EncodeJournalSlot(j, sequence_));
-  if (commit_) file_->Flush();
+    if (!file_) return;
+    // Held until the journal is closed: no other run of this host writes
+    // the slots meanwhile.
+    file_->Lock(0, 2 * kJournalSlot);
+    // A slot is stored in place, with no call: a kill leaves it in the
+    // system's cache, which reaches the disk without us.
+    slots_ = file_->MapShared(2 * kJournalSlot);
+  }
+  std::array<uint8_t, kJournalSlot> slot;
+  EncodeJournalSlot(j, sequence_, slot);
+  uint64_t at = (sequence_ % 2) * kJournalSlot;
+  if (slots_.size() == 2 * kJournalSlot)
+    std::copy(slot.begin(), slot.end(), slots_.begin() + at);
+  else
+    file_->WriteAt(at, slot);
+  if (!slow) return;
+  if (++uncommitted_ >= kJournalCommitEvery || boundary) {
+    file_->Flush();
+    uncommitted_ = 0;
+  }
 }
 
 void JournalWriter::Remove() {
+  slots_ = {};
   file_.reset();
   DeleteFile(core_, fileName_);
 }

@@ -1,5 +1,6 @@
 // The handling of one message of a local conference, in the order the
 // import's steps run.
+#include "common/fields.h"
 #include "processor/core/colours.h"
 #include "processor/core/core.h"
 #include "processor/core/identity.h"
@@ -186,11 +187,11 @@ void PacketImport::Store(const QwkHeader& h, char tagMark, int blocks) {
       msg, basePath_, h.FromField, h.ToField, h.Subject,
       std::span<const std::string>(blocks_.data(), static_cast<size_t>(blocks)),
       settings.speedMode);
-  msg.date.assign(h.Date);
-  msg.time.assign(h.Time);
+  common::AssignText(msg.date, h.Date);
+  common::AssignText(msg.time, h.Time);
   msg.status.assign(1, h.Status == '-' ? ' ' : h.Status);
   msg.originMarker.assign(settings.netTagChar);
-  msg.password.assign(h.Password);
+  common::AssignText(msg.password, h.Password);
   numbers_.Stored(s_.baseWriter.Append(msg));
   CopyToMain(msg, h);
   CopyToNetNews(msg, h);

@@ -1,6 +1,7 @@
 #include "processor/import/import_packet.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "processor/core/colours.h"
@@ -93,25 +94,44 @@ ImportOutcome ImportPacket(Session& s, const ImportRequest& request,
       std::string_view(reinterpret_cast<const char*>(block1.data()), 50));
   ShowWindowLine(core, kYellow, s.config.settings.hostTags[0]);
 
-  JournalWriter writer(core, JournalFileName(s.files.pointerFileName),
-                       s.config.settings.speedMode < kFastMode);
+  const Settings& settings = s.config.settings;
+  std::optional<JournalWriter> writer;
+  if (settings.importJournal != 0)
+    writer.emplace(core, JournalFileName(s.files.pointerFileName));
+  else if (FileExists(core, JournalFileName(s.files.pointerFileName)))
+    // Kept no more: one left from before must never resume a packet later.
+    DeleteFile(core, JournalFileName(s.files.pointerFileName));
   ImportJournal journal;
   journal.packetName = request.packetName;
   journal.messagesSize = records.byteLength();
-  journal.messagesHash = PacketHash(records, &journal.total);
-  journal.lifetimeBase = s.files.lifetime.count - s.counters.runTotal;
-  std::optional<ImportJournal> found = writer.Read();
+  // The journal and DUPCHECK's packet entry know the packet by its hash.
+  if (writer || settings.dupCheck == 1)
+    journal.messagesHash = PacketHash(records, &journal.total);
+  // MSGCOUNT.BIN holds this count: the run writes it after every packet.
+  journal.lifetimeBase = journal.lifetimeNow = s.files.lifetime.count;
+  std::optional<ImportJournal> found;
+  if (writer) found = writer->Read();
   bool resuming =
       found && found->SamePacket(journal.messagesSize, journal.messagesHash);
   if (resuming) {
-    // The killed run never wrote the lifetime counter.
-    if (s.files.lifetime.count - s.counters.runTotal == found->lifetimeBase) {
-      s.files.lifetime.count += found->lifetimeNow - found->lifetimeBase;
-      journal.lifetimeBase = found->lifetimeBase;
-    }
+    // What the killed run stored and never counted: MSGCOUNT.BIN (written
+    // after each packet) for this packet, unless a fatal exit wrote it (it
+    // then holds the count the run had reached), and the run's counts,
+    // which only the end of a run logs.
+    int64_t uncounted = int64_t{found->lifetimeNow} - found->lifetimeBase;
+    if (uncounted != 0 && s.files.lifetime.count != found->lifetimeNow)
+      s.files.lifetime.count = static_cast<int32_t>(std::clamp<int64_t>(
+          s.files.lifetime.count + uncounted, 0, INT32_MAX));
+    journal.lifetimeNow = s.files.lifetime.count;
+    s.counters.runTotal += found->stored;
+    s.counters.taggedCount += found->tagged;
+    journal.stored = found->stored;
+    journal.tagged = found->tagged;
     journal.done = found->done;
     journal.conference = found->conference;
+    journal.host = found->host;
     journal.pointer = found->pointer;
+    journal.confCount = found->confCount;
     journal.complete = found->complete;
     journal.pointerAtTop = found->pointerAtTop;
     // A MESSAGES.DAT a killed run left behind is named by its packet.
@@ -123,7 +143,7 @@ ImportOutcome ImportPacket(Session& s, const ImportRequest& request,
     AppendErrorLog(core, text);
   }
   PacketImport import(s, request, skiptoConf, *file, records);
-  import.Journal(&writer, journal, resuming);
+  import.Journal(writer ? &*writer : nullptr, journal, resuming);
   ImportOutcome outcome = import.Run();
   outcome.resumed = resuming || outcome.repeated;
   return outcome;

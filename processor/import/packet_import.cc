@@ -1,12 +1,14 @@
 #include "processor/import/packet_import.h"
 
 #include <algorithm>
+#include <map>
 
 #include "common/numbers.h"
 #include "processor/core/colours.h"
 #include "processor/core/core.h"
 #include "processor/core/error_log.h"
 #include "processor/core/screen_layout.h"
+#include "processor/core/shared_file.h"
 #include "processor/import/import_lines.h"
 #include "processor/import/message_window.h"
 #include "processor/pointers/caller_log.h"
@@ -17,6 +19,7 @@
 #include "processor/routing/configuration.h"
 #include "processor/session/node_status.h"
 #include "processor/session/session.h"
+#include "processor/stores/control_dat.h"
 #include "processor/stores/read_base_range.h"
 
 namespace velt {
@@ -48,13 +51,14 @@ void PacketImport::Journal(JournalWriter* writer, const ImportJournal& resumed,
                            bool resuming) {
   journalWriter_ = writer;
   journal_ = resumed;
+  journalOwned_ = resuming;
   if (resuming) {
     skipUntil_ = resumed.done;
-    RestorePointer();
+    ResumeConference();
   }
 }
 
-void PacketImport::RestorePointer() {
+void PacketImport::ResumeConference() {
   int conf = journal_.conference;
   if (conf < 0 || conf >= s_.files.confCount) return;
   int32_t committed =
@@ -67,8 +71,37 @@ void PacketImport::RestorePointer() {
         pointer,
         ReadBaseRange(s_.core, ReadConference(s_.files, conf).TrimmedPath(),
                       BaseRangeEnd::kHighest));
-  if (pointer > committed)
-    CommitConferenceTotals(s_.files, conf, pointer, 0, 0, 0);
+  currentLocal_ = conf;
+  BeginConference(journal_.host, pointer);
+  committedLocal_ = conf;
+  s_.counters.confImported = 0;
+  s_.counters.confExported = 0;
+  s_.counters.confOriginated = 0;
+  s_.counters.confMsgCount = journal_.confCount;
+  // The messages after the skipped ones go on in it, unless the map has
+  // changed since: then the first of them closes it.
+  previousHost_ = LocalOf(journal_.host) == conf ? journal_.host : -2;
+}
+
+bool PacketImport::Slow() const {
+  return s_.config.settings.speedMode < kFastMode;
+}
+
+void PacketImport::NoteUnmapped(int host) {
+  ++s_.unmapped[host].messages;
+  unmappedSeen_ = true;
+}
+
+void PacketImport::NameUnmapped() {
+  if (request_.controlFile.empty() ||
+      !FileExists(s_.core, request_.controlFile))
+    return;
+  std::map<int, std::string> names =
+      ControlDatConferenceNames(ReadWholeFile(s_.core, request_.controlFile));
+  for (auto& [host, c] : s_.unmapped) {
+    auto named = names.find(host);
+    if (c.name.empty() && named != names.end()) c.name = named->second;
+  }
 }
 
 namespace {
@@ -89,7 +122,8 @@ ImportOutcome PacketImport::Run() {
         request_.packetName.empty() ? "MESSAGES.DAT" : request_.packetName);
     ShowWindowLine(s_.core, kYellow, text);
     AppendErrorLog(s_.core, text);
-    if (journalWriter_) journalWriter_->Remove();
+    // Another packet's journal stays for that packet.
+    if (journalWriter_ && journalOwned_) journalWriter_->Remove();
     outcome.repeated = true;
     return outcome;
   }
@@ -97,9 +131,13 @@ ImportOutcome PacketImport::Run() {
   // room from message to message.
   PacketMessage m;
   while (walk_.Next(m)) {
-    // Handled by the run this one resumes.
-    if (++ordinal_ <= skipUntil_ && !m.damaged) continue;
     int host = m.HostConference();
+    if (++ordinal_ <= skipUntil_ && !m.damaged) {
+      // Handled by the run this one resumes: SKIPTO and the count of the
+      // unmapped conferences see it as that run did.
+      if (Selected(host) && LocalOf(host) < 0) NoteUnmapped(host);
+      continue;
+    }
     bool selected = Selected(host);
     if (selected && host != previousHost_) ChangeConference(host);
     bool handled = selected && currentLocal_ >= 0;
@@ -111,7 +149,10 @@ ImportOutcome PacketImport::Run() {
       outcome.keepPacket = true;
       break;
     }
-    if (!handled) continue;
+    if (!handled) {
+      if (selected) NoteUnmapped(host);
+      continue;
+    }
     if (HandleMessage(m) == After::kStop) {
       outcome.keepPacket = true;
       outcome.stopped = true;
@@ -120,35 +161,54 @@ ImportOutcome PacketImport::Run() {
   }
   if (committedLocal_ >= 0) CloseConference(true);
   if (dups_ && !outcome.keepPacket) dups_->Add(packetKey);
+  if (unmappedSeen_) NameUnmapped();
   EndJournal(outcome);
   return outcome;
 }
 
 void PacketImport::WriteJournal(bool stored) {
   if (!journalWriter_) return;
+  journalOwned_ = true;
   journal_.done = ordinal_;
   journal_.conference = currentLocal_;
+  journal_.host = previousHost_;
   journal_.pointer = numbers_.pointer();
   journal_.pointerAtTop = numbers_.pointer() == numbers_.predicted();
   // Written before MessageTick counts the message, which it does at once.
+  int32_t tick = stored ? 1 : 0;
+  journal_.confCount = s_.counters.confMsgCount + tick;
+  journal_.stored = s_.counters.runTotal + tick;
+  journal_.tagged = s_.counters.taggedCount;
   int32_t count = s_.files.lifetime.count;
   journal_.lifetimeNow = stored && count < INT32_MAX ? count + 1 : count;
-  journalWriter_->Write(journal_);
+  journalWriter_->Write(journal_, Slow());
 }
 
 void PacketImport::EndJournal(const ImportOutcome& outcome) {
-  if (!journalWriter_ || outcome.keepPacket) return;
+  if (!journalWriter_) return;
   // A MESSAGES.DAT a killed run left without its packet: the packet,
   // still in place, must not be imported again, so the journal stays,
   // marked complete, until that packet's import ends.
-  if (request_.packetName.empty() && !journal_.packetName.empty()) {
+  bool lone = request_.packetName.empty() && !journal_.packetName.empty();
+  if (!outcome.keepPacket && !lone) {
+    journalWriter_->Remove();
+    return;
+  }
+  // The journal stays for the packet kept (ESC, a damaged message) or
+  // still to come: this run goes on to write the counter and the logs, so
+  // nothing of its counts is left for the next.
+  if (!journalOwned_) return;
+  if (!outcome.keepPacket) {
     journal_.complete = true;
     journal_.done = journal_.total;
-    journal_.conference = -1;
-    journalWriter_->Write(journal_);
-  } else {
-    journalWriter_->Remove();
   }
+  journal_.conference = -1;
+  journal_.host = -2;
+  journal_.confCount = 0;
+  journal_.stored = 0;
+  journal_.tagged = 0;
+  journal_.lifetimeBase = journal_.lifetimeNow = s_.files.lifetime.count;
+  journalWriter_->Write(journal_, Slow(), true);
 }
 
 bool PacketImport::Selected(int host) {
@@ -164,41 +224,47 @@ bool PacketImport::Selected(int host) {
   return request_.onlyConf < 0 || local == request_.onlyConf;
 }
 
+int PacketImport::LocalOf(int host) const {
+  const ConferenceMaps& maps = s_.config.maps;
+  int local = -1;
+  if (host >= 0 && host <= maps.maxHost &&
+      static_cast<size_t>(host) < maps.hostMap.size())
+    local = maps.hostMap[static_cast<size_t>(host)];
+  return local >= s_.files.confCount || local < 0 ? -1 : local;
+}
+
 void PacketImport::ChangeConference(int host) {
   Core& core = s_.core;
   previousHost_ = host;
   if (committedLocal_ >= 0) CloseConference(false);
 
-  const ConferenceMaps& maps = s_.config.maps;
-  currentLocal_ = -1;
-  if (host >= 0 && host <= maps.maxHost &&
-      static_cast<size_t>(host) < maps.hostMap.size())
-    currentLocal_ = maps.hostMap[static_cast<size_t>(host)];
-  if (currentLocal_ >= s_.files.confCount || currentLocal_ < 0)
-    currentLocal_ = -1;
-
+  currentLocal_ = LocalOf(host);
   if (currentLocal_ < 0) {
     AppendErrorLog(core, UnmappedConferenceLogText(s_.hostId, host));
     ShowWindowLine(core, kLightRed, UnmappedConferenceScreenText(host));
   } else {
-    conference_ = ReadConference(s_.files, currentLocal_);
-    basePath_ = conference_.TrimmedPath();
-    int32_t pointer =
-        ClampToInt32(ReadPointerRecord(s_.files, currentLocal_).LastMessage);
-    numbers_.Begin(pointer);
-    NodeStatus(s_.node, ProgramTitle(), "U",
-               "Import " + s_.hostId + " " + conference_.Name());
-    s_.panel.loopConf = currentLocal_;
-    s_.panel.hostConfShown = host;
-    s_.panel.confName = conference_.Name();
-    s_.panel.statusText = kThinkingText;
-    ShowStatusPanel(s_);
-    s_.counters.confMsgCount = 0;
+    BeginConference(
+        host,
+        ClampToInt32(ReadPointerRecord(s_.files, currentLocal_).LastMessage));
   }
   committedLocal_ = currentLocal_;
   s_.counters.confImported = 0;
   s_.counters.confExported = 0;
   s_.counters.confOriginated = 0;
+}
+
+void PacketImport::BeginConference(int host, int32_t pointer) {
+  conference_ = ReadConference(s_.files, currentLocal_);
+  basePath_ = conference_.TrimmedPath();
+  numbers_.Begin(pointer);
+  NodeStatus(s_.node, ProgramTitle(), "U",
+             "Import " + s_.hostId + " " + conference_.Name());
+  s_.panel.loopConf = currentLocal_;
+  s_.panel.hostConfShown = host;
+  s_.panel.confName = conference_.Name();
+  s_.panel.statusText = kThinkingText;
+  ShowStatusPanel(s_);
+  s_.counters.confMsgCount = 0;
 }
 
 void PacketImport::CloseConference(bool finishing) {
@@ -223,6 +289,14 @@ void PacketImport::CloseConference(bool finishing) {
   CommitConferenceTotals(s_.files, committedLocal_, numbers_.pointer(),
                          s_.counters.confImported, s_.counters.confExported,
                          s_.counters.confOriginated);
+  // After the commit, never before: a crash between the two counts the
+  // conference's messages twice, never loses them.
+  if (journalWriter_ && journalOwned_) {
+    journal_.conference = -1;
+    journal_.host = -2;
+    journal_.confCount = 0;
+    journalWriter_->Write(journal_, Slow(), true);
+  }
   c.ShowAt(kUpdateColumn, kLightGrey, std::string(18, ' '));
   WindowNewLine(core);
   committedLocal_ = -2;

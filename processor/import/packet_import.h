@@ -47,8 +47,9 @@ class PacketImport {
                SharedFile& messages, RecordSource& records);
 
   // Keeps `journal` after every message handled; the messages up to
-  // `resumed.done` were handled by an earlier run and are skipped, and its
-  // conference starts from the pointer it had reached.
+  // `resumed.done` were handled by an earlier run and are skipped, and the
+  // conference it was in goes on from the pointer and the count it had
+  // reached. `writer` may be null (IMPORTJOURNAL=N).
   void Journal(JournalWriter* writer, const ImportJournal& resumed,
                bool resuming);
 
@@ -60,11 +61,17 @@ class PacketImport {
   enum class After { kGoOn, kStop };
 
   bool Selected(int host);
+  // The local conference of a host conference, -1 when none.
+  int LocalOf(int host) const;
   void ChangeConference(int host);
+  void BeginConference(int host, int32_t pointer);
   void CloseConference(bool finishing);
   void ReportDamaged(const PacketMessage& m);
-  // The conference a killed run was in: its pointer was never committed.
-  void RestorePointer();
+  // The conference a killed run was in: its totals were never committed.
+  void ResumeConference();
+  void NoteUnmapped(int host);
+  void NameUnmapped();
+  bool Slow() const;
   void WriteJournal(bool stored);
   void EndJournal(const ImportOutcome& outcome);
 
@@ -92,8 +99,10 @@ class PacketImport {
   std::unique_ptr<DupHashes> dups_;  // DUPCHECK=Y only
   JournalWriter* journalWriter_ = nullptr;
   ImportJournal journal_;
+  bool journalOwned_ = false;  // the file holds this packet's journal
   int64_t skipUntil_ = 0;
   int64_t ordinal_ = 0;  // of the message being handled, from 1
+  bool unmappedSeen_ = false;
 
   MessageLines lines_;
   std::array<std::string, kImportBlocks> blocks_{};

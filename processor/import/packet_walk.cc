@@ -89,33 +89,39 @@ PacketWalk::PacketWalk(std::span<const uint8_t> bytes)
 
 std::optional<PacketMessage> PacketWalk::Next() {
   PacketMessage m;
-  if (!Step(true, m)) return std::nullopt;
+  if (!Next(m)) return std::nullopt;
   return m;
 }
 
-bool PacketWalk::Next(PacketMessage& into) { return Step(true, into); }
+bool PacketWalk::Next(PacketMessage& into) {
+  const uint8_t* record = Step(into);
+  if (record == nullptr) return false;
+  DecodeQwkHeader(
+      std::span<const uint8_t, kQwkBlockSize>(record, kQwkBlockSize),
+      into.header);
+  return true;
+}
 
 std::optional<PacketMessage> PacketWalk::NextPlace() {
   PacketMessage m;
-  if (!Step(false, m)) return std::nullopt;
+  if (Step(m) == nullptr) return std::nullopt;
   return m;
 }
 
-bool PacketWalk::Step(bool decode, PacketMessage& m) {
-  if (stopped_ || current_ > end_) return false;
+const uint8_t* PacketWalk::Step(PacketPlace& m) {
+  if (stopped_ || current_ > end_) return nullptr;
   m.record = current_;
   std::span<const uint8_t, kQwkBlockSize> record = RecordAt(source_, current_);
-  if (decode) DecodeQwkHeader(record, m.header);
   m.blocks = BlockCountAt(record);
   m.damaged = !Fits(current_, m.blocks, records_);
   if (m.damaged)
     stopped_ = true;
   else
     current_ += m.blocks;
-  return true;
+  return record.data();
 }
 
-std::string_view PacketWalk::TextOf(const PacketMessage& m) const {
+std::string_view PacketWalk::TextOf(const PacketPlace& m) const {
   if (m.damaged || m.blocks < 2) return {};
   std::span<const uint8_t> text = source_.Get(m.record + 1, m.blocks - 1);
   return std::string_view(reinterpret_cast<const char*>(text.data()),

@@ -35,6 +35,9 @@ struct Settings {
   int16_t killQwk = 0;
   // DUPCHECK: imported messages whose hash was seen lately are trashed.
   int16_t dupCheck = 0;
+  // IMPORTJOURNAL: the journal that lets a killed import go on (on unless
+  // IMPORTJOURNAL=N).
+  int16_t importJournal = 1;
   int16_t netAdminConf = -1;
   int16_t netNewsConf = -1;
   std::string netAdminId = "NET ADMIN                ";  // 25 wide

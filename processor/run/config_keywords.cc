@@ -108,6 +108,7 @@ const std::vector<KeywordRow>& KeywordTable() {
       {{"PRIVATE_USER", "SPECIAL_USER", "PRIVATE_MAIL", "PRIVATEMAIL", "PRIVATEUSER", "SPECIALUSER"}, NameEntryTo(&NameLists::privateUsers)},
       {{"KILLQWK", "KILL_QWK", "DELETEQWK", "DELETE_QWK"}, YesNoOf(&S::killQwk)},
       {{"DUPCHECK", "DUP_CHECK"}, YesNoOf(&S::dupCheck)},
+      {{"IMPORTJOURNAL", "IMPORT_JOURNAL"}, YesNoOf(&S::importJournal)},
       {{"REPLOC", "REPPATH", "REP_PATH", "REPDIR", "REP_DIR"}, Action(SetRepDir)},
       {{"NETADMIN", "NET_ADMIN", "NET_ADMIN_CONF"}, Action(SetNetAdminConf)},
       {{"NETNEWS", "NET_NEWS", "NET_NEWS_CONF"}, Action(SetNetNewsConf)},

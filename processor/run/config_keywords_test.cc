@@ -223,6 +223,8 @@ std::vector<Row> Rows() {
       {{"KILLQWK", "KILL_QWK", "DELETEQWK", "DELETE_QWK"},
        YesNoCases(&Settings::killQwk)},
       {{"DUPCHECK", "DUP_CHECK"}, YesNoCases(&Settings::dupCheck)},
+      {{"IMPORTJOURNAL", "IMPORT_JOURNAL"},
+       YesNoCases(&Settings::importJournal)},
       {{"REPLOC", "REPPATH", "REP_PATH", "REPDIR", "REP_DIR"},
        {{" c:\\rep ", TEXT_IS(repDir, "C:\\REP\\")},
         {"d:\\out\\", TEXT_IS(repDir, "D:\\OUT\\")},

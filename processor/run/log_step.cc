@@ -7,6 +7,8 @@
 #include "processor/core/identity.h"
 #include "processor/core/run_end.h"
 #include "processor/core/shared_file.h"
+#include "processor/import/import_journal.h"
+#include "processor/logs/unmapped_report.h"
 #include "processor/logs/write_logs.h"
 #include "processor/pointers/caller_log.h"
 #include "processor/pointers/conference_lookup.h"
@@ -56,6 +58,20 @@ void WriteConferenceReport(Run& run, const platform::DateTime& now) {
   if (report) report->WriteAt(0, ConferenceReport(run.hostId, now, rows));
 }
 
+// Only a run that met host conferences no CONVERT= maps writes the
+// report; another leaves the last one (dated) for the sysop to act on.
+void WriteUnmappedReport(Run& run, const platform::DateTime& now) {
+  const UnmappedConferences& unmapped = run.session.unmapped;
+  if (unmapped.empty()) return;
+  std::vector<int> freeLocals;
+  for (int n = 0; n < run.hostFiles.confCount; ++n)
+    if (!run.config.maps.Networked(n)) freeLocals.push_back(n);
+  std::unique_ptr<SharedFile> report = SharedFile::Create(
+      run.core, SideFileName(run.hostFiles.pointerFileName, ".UNM"));
+  if (report)
+    report->WriteAt(0, UnmappedReport(run.hostId, now, unmapped, freeLocals));
+}
+
 void WriteCallerLogClosing(Run& run, const platform::DateTime& now) {
   if (!run.hostFiles.callerLog) return;
   int minutes =
@@ -83,6 +99,7 @@ void WriteLogs(Run& run) {
   WriteRunLog(run, run.core.host.clock.Now());
   NodeStatus(s.node, ProgramTitle(), "U", "Operations REPORT");
   WriteConferenceReport(run, run.core.host.clock.Now());
+  WriteUnmappedReport(run, run.core.host.clock.Now());
   WriteCallerLogClosing(run, run.core.host.clock.Now());
 
   FreeNode(s.node);

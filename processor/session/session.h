@@ -11,6 +11,7 @@
 
 #include "processor/logs/run_counters.h"
 #include "processor/logs/status_panel.h"
+#include "processor/logs/unmapped_report.h"
 #include "processor/session/node_status.h"
 #include "processor/session/session_logs.h"
 
@@ -44,6 +45,8 @@ struct Session {
   int16_t shownSpeedMode = 0;
   NodeStatusFile node;
   ConferenceLogs logs;
+  // The host conferences the run's imports met that no CONVERT= maps.
+  UnmappedConferences unmapped;
 };
 
 // "VELT 1.09U": the name this program writes into the node status file.

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "common/byte_words.h"
 #include "common/fields.h"
 #include "common/numbers.h"
 #include "processor/core/colours.h"
@@ -33,20 +34,10 @@ char FirstOr(const std::string& text, char fallback) {
   return text.empty() ? fallback : text[0];
 }
 
-// Letters a-z raised, every other byte as it is.
-constexpr std::array<char, 256> kUpper = [] {
-  std::array<char, 256> up{};
-  for (int c = 0; c < 256; ++c)
-    up[static_cast<size_t>(c)] =
-        static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  return up;
-}();
-
 // `to` := `text` in upper case.
 void AssignUpper(std::string& to, std::string_view text) {
   to.resize(text.size());
-  for (size_t i = 0; i < text.size(); ++i)
-    to[i] = kUpper[static_cast<uint8_t>(text[i])];
+  common::CopyRaised(to.data(), text.data(), text.size());
 }
 
 // A read message becomes unread on this board.
@@ -74,16 +65,16 @@ void AssignNetworkMessage(MessageToStore& m, std::string_view basePath,
                           std::string_view subject,
                           std::span<const std::string> blocks,
                           int16_t lockMode) {
-  m.subject.assign(subject);
-  m.addressee.assign(addressee);
-  m.sender.assign(sender);
+  common::AssignText(m.subject, subject);
+  common::AssignText(m.addressee, addressee);
+  common::AssignText(m.sender, sender);
   m.blocks = blocks;
-  m.basePath.assign(basePath);
+  common::AssignText(m.basePath, basePath);
   m.date.clear();
   m.time.clear();
-  m.status.assign(" ");
-  m.echoFlag.assign("E");
-  m.originMarker.assign("@");
+  common::AssignText(m.status, " ");
+  common::AssignText(m.echoFlag, "E");
+  common::AssignText(m.originMarker, "@");
   m.password.clear();
   m.lockMode = lockMode;
 }
@@ -130,8 +121,9 @@ void MessageBaseWriter::ShowAlarm(const std::string& text) {
 
 void MessageBaseWriter::CheckMessage(MessageToStore& m) {
   // Control characters would break the board's subject display.
-  for (char& c : m.subject)
-    if (static_cast<unsigned char>(c) < ' ') c = '.';
+  if (common::HasControlByte(m.subject))
+    for (char& c : m.subject)
+      if (static_cast<unsigned char>(c) < ' ') c = '.';
   if (m.blocks.size() > kMaxTextBlocks)
     core_.trap.Fail(platform::kInvalidArgument);
 }
@@ -231,12 +223,12 @@ void MessageBaseWriter::WriteMessageRecords(MessageToStore& m,
   mh.MsgNumber = at.number;
   mh.RefNumber = 0;
   mh.RecordCount = static_cast<uint8_t>(m.blocks.size() + 1);
-  mh.Date = m.date;
-  mh.Time = m.time;
+  common::AssignText(mh.Date, m.date);
+  common::AssignText(mh.Time, m.time);
   AssignUpper(mh.ToField, m.addressee);
   AssignUpper(mh.FromField, m.sender);
-  mh.Subject = m.subject;
-  mh.Password = m.password;
+  common::AssignText(mh.Subject, m.subject);
+  common::AssignText(mh.Password, m.password);
   mh.EchoFlag = FirstOr(m.echoFlag, ' ');
   mh.OriginMarker = FirstOr(m.originMarker, ' ');
 

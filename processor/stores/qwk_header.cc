@@ -48,17 +48,18 @@ QwkHeader DecodeQwkHeader(std::span<const uint8_t, kQwkBlockSize> b) {
 }
 
 void DecodeQwkHeader(std::span<const uint8_t, kQwkBlockSize> b, QwkHeader& h) {
+  using common::AssignText;
   using common::FieldView;
   h.Status = static_cast<char>(b[0]);
-  h.NumberField.assign(FieldView(b, 1, 7));
-  h.Date.assign(FieldView(b, 8, 8));
-  h.Time.assign(FieldView(b, 16, 5));
-  h.ToField.assign(FieldView(b, 21, 25));
-  h.FromField.assign(FieldView(b, 46, 25));
-  h.Subject.assign(FieldView(b, 71, 25));
-  h.Password.assign(FieldView(b, 96, 12));
-  h.RefNumber.assign(FieldView(b, 108, 8));
-  h.BlockCount.assign(FieldView(b, kBlockCountOffset, kBlockCountWidth));
+  AssignText(h.NumberField, FieldView(b, 1, 7));
+  AssignText(h.Date, FieldView(b, 8, 8));
+  AssignText(h.Time, FieldView(b, 16, 5));
+  AssignText(h.ToField, FieldView(b, 21, 25));
+  AssignText(h.FromField, FieldView(b, 46, 25));
+  AssignText(h.Subject, FieldView(b, 71, 25));
+  AssignText(h.Password, FieldView(b, 96, 12));
+  AssignText(h.RefNumber, FieldView(b, 108, 8));
+  AssignText(h.BlockCount, FieldView(b, kBlockCountOffset, kBlockCountWidth));
   h.ActiveFlag = b[122];
   h.Conference = {b[123], b[124]};
   h.Reserved125 = b[125];

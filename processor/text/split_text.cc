@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/byte_words.h"
 #include "processor/core/colours.h"
 
 namespace velt {
@@ -58,27 +59,11 @@ void ReplaceControls(std::string& t, bool ansiAllowed, TextFlags& flags) {
   }
 }
 
-// Whether the text holds a byte below 0x20, eight bytes at a time: a
-// byte b of a word w is below 0x20 exactly when the high bit of
-// (b - 0x20) & ~b is set, and a borrow only ever runs up from such a byte.
-bool HasLowByte(std::string_view t) {
-  constexpr uint64_t kOnes = 0x0101010101010101ULL;
-  size_t i = 0;
-  for (; i + 8 <= t.size(); i += 8) {
-    uint64_t w;
-    std::memcpy(&w, t.data() + i, 8);
-    if (((w - 0x20 * kOnes) & ~w & 0x80 * kOnes) != 0) return true;
-  }
-  for (; i < t.size(); ++i)
-    if (static_cast<uint8_t>(t[i]) < 0x20) return true;
-  return false;
-}
-
 // Whether a rule of ReplaceControls may find something to replace: every
 // byte those rules replace is below 0x20, and with ANSI permission a "["
 // may follow one of the bytes that become ESC. Most texts hold neither.
 bool MayHaveControls(std::string_view t, bool ansiAllowed) {
-  if (HasLowByte(t)) return true;
+  if (common::HasControlByte(t)) return true;
   return ansiAllowed && t.find('[') != std::string_view::npos;
 }
 
@@ -104,15 +89,19 @@ TextFlags SplitText(std::string_view text, bool ansiAllowed,
   TextFlags flags;
   lines.Clear();
   // Most texts hold nothing to replace: they are split where they lie.
+  // The blank filling of the last record holds nothing to replace, so
+  // only the text before it is searched.
   std::string replaced;
   std::string_view t = text;
-  if (MayHaveControls(text, ansiAllowed)) {
+  size_t textEnd = BlankTailStart(t);
+  if (MayHaveControls(t.substr(0, textEnd), ansiAllowed)) {
     replaced.assign(text);
     ReplaceControls(replaced, ansiAllowed, flags);
     t = replaced;
+    // A control byte may have become a blank at the text's end.
+    textEnd = BlankTailStart(t);
   }
 
-  size_t textEnd = BlankTailStart(t);
   size_t at = 0;
   int p = 1;
   while (at < textEnd && p <= kSplitLineLimit) {

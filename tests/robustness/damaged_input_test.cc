@@ -129,6 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         Reader{"message_base", [](Bytes b) { fuzz::MessageBase(b); }},
         Reader{"base_check", fuzz::CheckedBase},
         Reader{"qwk_walk", fuzz::QwkMessageFile},
+        Reader{"control_dat", fuzz::ControlDat},
         Reader{"packet_walk", fuzz::PacketFile},
         Reader{"export_scan", [](Bytes b) { fuzz::ExportedBase(b); }, 300},
         Reader{"packet_import", [](Bytes b) { fuzz::ImportedPacket(b); }, 300},
