@@ -87,9 +87,10 @@ PacketWalk::PacketWalk(std::span<const uint8_t> bytes)
       records_(source_.records()),
       end_(FindEndRecord(source_)) {}
 
+// Each built where it is returned: a header moved is nine texts moved.
 std::optional<PacketMessage> PacketWalk::Next() {
-  PacketMessage m;
-  if (!Next(m)) return std::nullopt;
+  std::optional<PacketMessage> m(std::in_place);
+  if (!Next(*m)) m.reset();
   return m;
 }
 
@@ -103,8 +104,8 @@ bool PacketWalk::Next(PacketMessage& into) {
 }
 
 std::optional<PacketMessage> PacketWalk::NextPlace() {
-  PacketMessage m;
-  if (Step(m) == nullptr) return std::nullopt;
+  std::optional<PacketMessage> m(std::in_place);
+  if (Step(*m) == nullptr) m.reset();
   return m;
 }
 
