@@ -15,7 +15,13 @@ void PutField(std::span<uint8_t> rec, size_t offset, size_t width,
 
 std::string GetField(std::span<const uint8_t> rec, size_t offset,
                      size_t width) {
-  return std::string(reinterpret_cast<const char*>(rec.data() + offset), width);
+  return std::string(FieldView(rec, offset, width));
+}
+
+std::string_view FieldView(std::span<const uint8_t> rec, size_t offset,
+                           size_t width) {
+  return std::string_view(reinterpret_cast<const char*>(rec.data() + offset),
+                          width);
 }
 
 std::string PadRight(std::string_view text, size_t width) {
@@ -48,7 +54,13 @@ std::string TrimRight(std::string_view text) {
                                      : std::string(text.substr(0, i + 1));
 }
 
-std::string Trim(std::string_view text) { return TrimLeft(TrimRight(text)); }
+std::string Trim(std::string_view text) { return std::string(TrimView(text)); }
+
+std::string_view TrimView(std::string_view text) {
+  size_t last = text.find_last_not_of(' ');
+  if (last == std::string_view::npos) return {};
+  return text.substr(0, last + 1).substr(text.find_first_not_of(' '));
+}
 
 std::string TrimRightSpace(std::string_view text) {
   size_t i = text.find_last_not_of(" \t\r\n");

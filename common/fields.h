@@ -15,6 +15,17 @@ void PutField(std::span<uint8_t> rec, size_t offset, size_t width,
 
 // The bytes of rec[offset, offset+width) as text, trailing blanks kept.
 std::string GetField(std::span<const uint8_t> rec, size_t offset, size_t width);
+// The same bytes looked at in place (for a field assigned into kept text).
+std::string_view FieldView(std::span<const uint8_t> rec, size_t offset,
+                           size_t width);
+// `to` := `text`; a kept text as long as the new one (a fixed-width field
+// decoded into it again) takes the bytes in place.
+inline void AssignText(std::string& to, std::string_view text) {
+  if (to.size() == text.size())
+    std::char_traits<char>::move(to.data(), text.data(), text.size());
+  else
+    to.assign(text);
+}
 
 // `text` cut or blank-padded to `width`.
 std::string PadRight(std::string_view text, size_t width);
@@ -27,6 +38,8 @@ std::string Upper(std::string_view text);      // letters a-z only
 std::string TrimLeft(std::string_view text);   // blanks
 std::string TrimRight(std::string_view text);  // blanks
 std::string Trim(std::string_view text);       // blanks
+// The same, as a view into `text` (no copy).
+std::string_view TrimView(std::string_view text);
 // Blanks, tabs, CR and LF removed from the right.
 std::string TrimRightSpace(std::string_view text);
 

@@ -217,6 +217,94 @@ void Format(std::string& out, std::string_view t,
   }
 }
 
+// The pieces of a line are a few bytes each: copied with fixed-size
+// moves, which the compiler writes in place, rather than a call each.
+void CopyShort(char* to, const char* from, size_t n) {
+  if (n >= 16) {
+    std::memcpy(to, from, n);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else {
+    for (size_t k = 0; k < n; ++k) to[k] = from[k];
+  }
+}
+
+// Room past the line's own for PutBlanks.
+constexpr size_t kBlankSlack = 8;
+
+// `n` blanks at `to`, eight at a time: up to seven more bytes are written
+// past them, which the room of the line (and kBlankSlack) holds and the
+// next piece or the final length overwrites or cuts.
+void PutBlanks(char* to, size_t n) {
+  static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  for (size_t k = 0; k < n; k += 8) std::memcpy(to + k, kBlanks, 8);
+}
+
+// A whole number of at most 15 digits, with its sign and commas, fits
+// in this many columns; a number field never needs more room than this or
+// its width.
+constexpr size_t kWholeNumberRoom = 21;
+
+// A number field whose value is a whole number of at most 15 digits and
+// that has no decimals (every count shown per message), written at `to`
+// as AppendNumber writes it: nullptr for any other number.
+char* PutWholeNumber(char* to, double v, const CompiledTemplate::Piece& p) {
+  if (p.decimals != 0 || !(v > -1e15 && v < 1e15)) return nullptr;
+  long long n = static_cast<long long>(v);
+  if (static_cast<double>(n) != v) return nullptr;
+  unsigned long long magnitude = n < 0
+                                     ? 0ULL - static_cast<unsigned long long>(n)
+                                     : static_cast<unsigned long long>(n);
+  // The digits from the right, two at a time.
+  static constexpr std::array<char, 200> kPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+      pairs[2 * i] = static_cast<char>('0' + i / 10);
+      pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+  }();
+  char digits[16];
+  char* const digitsEnd = digits + sizeof digits;
+  char* d = digitsEnd;
+  while (magnitude >= 100) {
+    d -= 2;
+    std::memcpy(d, kPairs.data() + 2 * (magnitude % 100), 2);
+    magnitude /= 100;
+  }
+  if (magnitude >= 10) {
+    d -= 2;
+    std::memcpy(d, kPairs.data() + 2 * magnitude, 2);
+  } else {
+    *--d = static_cast<char>('0' + magnitude);
+  }
+  const size_t count = static_cast<size_t>(digitsEnd - d);
+  const size_t commas = p.comma ? (count - 1) / 3 : 0;
+  const size_t len = count + commas + (n < 0 ? 1 : 0);
+  const size_t width = static_cast<size_t>(p.width);
+  if (len > width) {
+    *to++ = '%';
+  } else {
+    PutBlanks(to, width - len);
+    to += width - len;
+  }
+  if (n < 0) *to++ = '-';
+  // The first group is what is left over from the groups of three.
+  size_t group = commas == 0 ? count : count - 3 * commas;
+  CopyShort(to, d, group);
+  to += group;
+  for (d += group; d < digitsEnd; d += 3) {
+    *to++ = ',';
+    std::memcpy(to, d, 3);
+    to += 3;
+  }
+  return to;
+}
+
 }  // namespace
 
 std::string FormatTemplate(std::string_view t,
@@ -243,6 +331,18 @@ CompiledTemplate::CompiledTemplate(std::string_view tmpl) {
     else
       pieces_.push_back(std::move(p));
   }
+  for (const Piece& piece : pieces_) {
+    if (piece.kind == Piece::Kind::kLiteral)
+      room_ += piece.literal.size();
+    else if (piece.kind == Piece::Kind::kText &&
+             piece.textWidth == std::string::npos)
+      hasWholeText_ = true;
+    else if (piece.kind == Piece::Kind::kText)
+      room_ += piece.textWidth;
+    else
+      room_ +=
+          std::max<size_t>(static_cast<size_t>(piece.width), kWholeNumberRoom);
+  }
 }
 
 void CompiledTemplate::AppendTo(
@@ -252,10 +352,51 @@ void CompiledTemplate::AppendTo(
 
 void CompiledTemplate::AppendTo(std::string& out,
                                 std::span<const TemplateArg> values) const {
+  if (!hasWholeText_ && PutInPlace(out, values)) return;
   out.reserve(out.size() + length_ + 16);
   size_t next = 0;
   for (const Piece& p : pieces_)
     if (!PutPiece(out, p, values, next)) return;
+}
+
+bool CompiledTemplate::PutInPlace(std::string& out,
+                                  std::span<const TemplateArg> values) const {
+  using Kind = Piece::Kind;
+  const size_t start = out.size();
+  // Blanks go in eight at a time, up to seven past a field's end.
+  out.resize(start + room_ + kBlankSlack);
+  char* const begin = out.data();
+  char* to = begin + start;
+  size_t next = 0;
+  for (const Piece& p : pieces_) {
+    if (p.kind == Kind::kLiteral) {
+      CopyShort(to, p.literal.data(), p.literal.size());
+      to += p.literal.size();
+      continue;
+    }
+    if (next >= values.size()) break;
+    const TemplateArg& v = values[next++];
+    if (p.kind == Kind::kText) {
+      const auto* s = std::get_if<std::string_view>(&v);
+      if (s == nullptr) {
+        out.resize(start);
+        return false;
+      }
+      size_t n = std::min(p.textWidth, s->size());
+      CopyShort(to, s->data(), n);
+      PutBlanks(to + n, p.textWidth - n);
+      to += p.textWidth;
+      continue;
+    }
+    char* end = PutWholeNumber(to, AsNumber(v), p);
+    if (end == nullptr) {
+      out.resize(start);
+      return false;
+    }
+    to = end;
+  }
+  out.resize(static_cast<size_t>(to - begin));
+  return true;
 }
 
 std::string CompiledTemplate::Format(

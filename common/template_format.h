@@ -61,8 +61,17 @@ class CompiledTemplate {
   };
 
  private:
+  // Writes the line into room made for it at once; false (and `out` as it
+  // was) when a value needs more than its field's room.
+  bool PutInPlace(std::string& out, std::span<const TemplateArg> values) const;
+
   std::vector<Piece> pieces_;
   size_t length_ = 0;
+  // The room every line takes when its numbers are whole and its texts are
+  // cut to their fields; a "&" field has no bound, so such a template is
+  // always formatted piece by piece.
+  size_t room_ = 0;
+  bool hasWholeText_ = false;
 };
 
 }  // namespace common

@@ -1,8 +1,13 @@
 #include "platform/cp437.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/environment.h"
 
@@ -120,36 +125,103 @@ std::string Cp437ScreenToUtf8(std::string_view cp437) {
 
 namespace {
 
-// Whether all eight bytes of `w` are printable ASCII (0x20 to 0x7E): the
-// lowest byte that is not shows a high bit in w - 0x20.. (below 0x20), in
-// w + 1.. (0x7F up) or in w itself, for no borrow or carry reaches it.
-bool AllPrintable(uint64_t w) {
+// The bytes of `w` that are not printable ASCII (0x20 to 0x7E), as their
+// high bits: 0 when all eight are. The lowest such byte of the word is
+// marked exactly, in w - 0x20.. (below 0x20), in w + 1.. (0x7F up) or in w
+// itself, for no borrow or carry reaches it; the bytes above it may be
+// marked too.
+uint64_t NotPrintable(uint64_t w) {
   constexpr uint64_t kOnes = 0x0101010101010101ULL;
-  return (((w - 0x20 * kOnes) | (w + kOnes) | w) & (0x80 * kOnes)) == 0;
+  return ((w - 0x20 * kOnes) | (w + kOnes) | w) & (0x80 * kOnes);
 }
 
-bool Printable(char c) {
-  return static_cast<uint8_t>(c) >= 0x20 && static_cast<uint8_t>(c) < 0x7F;
+// Every byte's glyph as at most three UTF-8 bytes (code page 437 has no
+// glyph beyond U+FFFF), for writing in place.
+struct PackedGlyph {
+  uint8_t length = 0;
+  char bytes[3] = {};
+};
+
+const std::array<PackedGlyph, 256>& PackedGlyphs() {
+  static const std::array<PackedGlyph, 256> table = [] {
+    std::array<PackedGlyph, 256> t;
+    const auto& glyphs = GlyphTable();
+    for (size_t b = 0; b < t.size(); ++b) {
+      t[b].length = static_cast<uint8_t>(glyphs[b].size());
+      std::memcpy(t[b].bytes, glyphs[b].data(), glyphs[b].size());
+    }
+    return t;
+  }();
+  return table;
 }
 
 }  // namespace
 
 void AppendCp437ScreenAsUtf8(std::string& out, std::string_view cp437) {
-  const auto& table = GlyphTable();
+  const auto& glyphs = PackedGlyphs();
+  // Room for three bytes a character, written in place: printable ASCII
+  // is its own glyph and goes eight bytes at a time; only the rest needs
+  // the table.
+  const size_t start = out.size();
+  out.resize(start + 3 * cp437.size());
+  char* to = out.data() + start;
+  const char* from = cp437.data();
+  const size_t n = cp437.size();
+  auto put = [&](char c) {
+    const PackedGlyph& g = glyphs[static_cast<uint8_t>(c)];
+    std::memcpy(to, g.bytes, sizeof g.bytes);
+    to += g.length;
+  };
   size_t i = 0;
-  while (i < cp437.size()) {
-    // Printable ASCII is its own glyph and goes out in runs, found eight
-    // bytes at a time; only the rest needs the table.
-    size_t run = i;
-    for (uint64_t w; run + 8 <= cp437.size(); run += 8) {
-      std::memcpy(&w, cp437.data() + run, 8);
-      if (!AllPrintable(w)) break;
+#if defined(__SSE2__)
+  // Sixteen at a time where the processor has it: the same, with the
+  // printable bytes found by comparing all sixteen at once (bytes from 0x80
+  // up are below 0x20 as signed bytes).
+  const __m128i belowPrintable = _mm_set1_epi8(0x1F);
+  const __m128i pastPrintable = _mm_set1_epi8(0x7F);
+  while (i + 16 <= n) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v);
+    __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(v, belowPrintable),
+                                      _mm_cmplt_epi8(v, pastPrintable));
+    unsigned other =
+        ~static_cast<unsigned>(_mm_movemask_epi8(printable)) & 0xFFFFu;
+    if (other == 0) {
+      to += 16;
+      i += 16;
+      continue;
     }
-    while (run < cp437.size() && Printable(cp437[run])) ++run;
-    out.append(cp437.substr(i, run - i));
-    if (run < cp437.size()) out += table[static_cast<uint8_t>(cp437[run++])];
-    i = run;
+    size_t before = static_cast<size_t>(std::countr_zero(other));
+    to += before;
+    i += before;
+    put(from[i++]);
   }
+#endif
+  while (i + 8 <= n) {
+    uint64_t w;
+    std::memcpy(&w, from + i, 8);
+    // All eight go out as they are; when one is not printable ASCII, only
+    // those before it count, and it goes through the table.
+    std::memcpy(to, &w, 8);
+    uint64_t other = NotPrintable(w);
+    if (other == 0) {
+      to += 8;
+      i += 8;
+      continue;
+    }
+    if constexpr (std::endian::native == std::endian::little) {
+      // The first byte in memory is the lowest of the word.
+      size_t printable = static_cast<size_t>(std::countr_zero(other)) / 8;
+      to += printable;
+      i += printable;
+      put(from[i++]);
+    } else {
+      for (size_t k = 0; k < 8; ++k) put(from[i + k]);
+      i += 8;
+    }
+  }
+  for (; i < n; ++i) put(from[i]);
+  out.resize(static_cast<size_t>(to - out.data()));
 }
 
 std::string Cp437ToUtf8(std::string_view cp437) {

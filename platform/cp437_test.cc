@@ -50,6 +50,24 @@ TEST(Cp437, AsciiUnchanged) {
   EXPECT_EQ(Cp437ToUtf8("Caf\x82 \xe3"), "Café π");
 }
 
+// The screen text is converted sixteen or eight bytes at a time: a glyph
+// byte at every place of a piece, and two in one piece, come out in order.
+TEST(Cp437, ScreenGlyphsAtEveryPlaceOfAWord) {
+  for (int glyph : {0x01, 0x7F, 0xB3, 0xFE}) {
+    for (size_t at = 0; at < 43; ++at) {
+      for (size_t second : {at, at + 3}) {
+        std::string text(43, 'x');
+        std::string expected;
+        text[at] = static_cast<char>(glyph);
+        if (second < text.size()) text[second] = '\xC4';
+        for (char c : text)
+          expected += c == 'x' ? std::string("x") : Glyph(uint8_t(c));
+        EXPECT_EQ(Cp437ScreenToUtf8(text), expected) << glyph << " " << at;
+      }
+    }
+  }
+}
+
 TEST(Cp437, HarmlessText) {
   struct Case {
     std::string bytes, shown;

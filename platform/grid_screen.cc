@@ -1,11 +1,19 @@
 #include "platform/grid_screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
 GridScreen::GridScreen(int rows)
-    : rows_(rows), bottom_(rows), cells_(rows * kScreenColumns) {}
+    : rows_(rows),
+      bottom_(rows),
+      chars_(static_cast<size_t>(rows) * kScreenColumns, ' '),
+      attrs_(static_cast<size_t>(rows) * kScreenColumns, 0x07),
+      rowStart_(static_cast<size_t>(rows)) {
+  for (size_t r = 0; r < rowStart_.size(); ++r)
+    rowStart_[r] = static_cast<uint32_t>(r * kScreenColumns);
+}
 
 bool GridScreen::SetWindow(int top, int bottom) {
   if (top < 1 || bottom > rows_ || top > bottom) return false;
@@ -29,11 +37,15 @@ void GridScreen::NewLine() {
   int from = row_;
   col_ = 1;
   if (row_ == bottom_) {
-    // The window's rows are one piece of cells: move it up by one row.
-    Cell* first = &At(top_, 1);
-    size_t moved = static_cast<size_t>(bottom_ - top_) * kScreenColumns;
-    std::copy(first + kScreenColumns, first + kScreenColumns + moved, first);
-    std::fill_n(first + moved, kScreenColumns, Cell{' ', attr_});
+    // The window's rows move up by one: the top row's cells become the
+    // new bottom row, blank.
+    uint32_t* rows = rowStart_.data() + (top_ - 1);
+    const size_t moved = static_cast<size_t>(bottom_ - top_);
+    const uint32_t freed = rows[0];
+    std::memmove(rows, rows + 1, moved * sizeof *rows);
+    rows[moved] = freed;
+    std::memset(chars_.data() + freed, ' ', kScreenColumns);
+    std::memset(attrs_.data() + freed, attr_, kScreenColumns);
     OnLineEnd(from);
     OnScroll(top_, bottom_);
   } else {
@@ -41,6 +53,24 @@ void GridScreen::NewLine() {
     OnLineEnd(from);
   }
 }
+
+namespace {
+
+// The bytes of the `size` at `text` before a line end: short runs are
+// looked at in place, longer ones by the library's search.
+size_t RunLength(const char* text, size_t size) {
+  if (size <= 8) {
+    size_t n = 0;
+    while (n < size && text[n] != '\n') ++n;
+    return n;
+  }
+  const void* end = std::memchr(text, '\n', size);
+  return end == nullptr
+             ? size
+             : static_cast<size_t>(static_cast<const char*>(end) - text);
+}
+
+}  // namespace
 
 void GridScreen::Write(std::string_view text) {
   size_t i = 0;
@@ -56,16 +86,19 @@ void GridScreen::Write(std::string_view text) {
     if (wrapPending_) NewLine();
     // Place the run up to the next line end or the right edge; only the
     // part that fits is searched, so a long text costs its length.
-    std::string_view piece = text.substr(i, kScreenColumns - col_ + 1);
-    size_t n = std::min(piece.find('\n'), piece.size());
+    size_t n =
+        RunLength(text.data() + i,
+                  std::min(text.size() - i,
+                           static_cast<size_t>(kScreenColumns - col_ + 1)));
     int startCol = col_;
-    // Through locals: a byte store may alias any member, which would
-    // otherwise be read again for every cell.
-    Cell* to = &At(row_, startCol);
-    const uint8_t attr = attr_;
-    const char* from = text.data() + i;
-    for (size_t k = 0; k < n; ++k)
-      to[k] = Cell{static_cast<uint8_t>(from[k]), attr};
+    size_t at = At(row_, startCol);
+    if (n == 1) {  // a frame side or a flag: most writes are one character
+      chars_[at] = static_cast<uint8_t>(text[i]);
+      attrs_[at] = attr_;
+    } else {
+      std::memcpy(chars_.data() + at, text.data() + i, n);
+      std::memset(attrs_.data() + at, attr_, n);
+    }
     OnPut(row_, startCol, text.substr(i, n), attr_);
     i += n;
     if (startCol + static_cast<int>(n) > kScreenColumns) {
@@ -78,8 +111,11 @@ void GridScreen::Write(std::string_view text) {
 }
 
 void GridScreen::ClearWindow() {
-  for (int r = top_; r <= bottom_; ++r)
-    for (int c = 1; c <= kScreenColumns; ++c) At(r, c) = Cell{' ', attr_};
+  for (int r = top_; r <= bottom_; ++r) {
+    const size_t first = At(r, 1);
+    std::memset(chars_.data() + first, ' ', kScreenColumns);
+    std::memset(attrs_.data() + first, attr_, kScreenColumns);
+  }
   row_ = top_;
   col_ = 1;
   wrapPending_ = false;
@@ -88,7 +124,14 @@ void GridScreen::ClearWindow() {
 
 Cell GridScreen::CellAt(int row, int col) const {
   if (row < 1 || row > rows_ || col < 1 || col > kScreenColumns) return {};
-  return cells_[(row - 1) * kScreenColumns + col - 1];
+  size_t at = At(row, col);
+  return Cell{chars_[at], attrs_[at]};
+}
+
+bool GridScreen::Shows(int row, int col, uint8_t ch, uint8_t attr) const {
+  if (row < 1 || row > rows_ || col < 1 || col > kScreenColumns) return false;
+  size_t at = At(row, col);
+  return chars_[at] == ch && attrs_[at] == attr && OutputShows(row, col, ch);
 }
 
 std::string GridScreen::RowText(int row) const {

@@ -32,6 +32,7 @@ class GridScreen : public Screen {
   void SetCursorVisible(bool visible) override { OnCursorVisible(visible); }
   void SetAlternateScreen(bool on) override { OnAlternateScreen(on); }
   Cell CellAt(int row, int col) const override;
+  bool Shows(int row, int col, uint8_t ch, uint8_t attr) const override;
   void Flush() override { OnFlush(); }
 
   // The text of a row (80 characters) and a piece of it.
@@ -55,11 +56,17 @@ class GridScreen : public Screen {
   virtual void OnCursorVisible(bool /*visible*/) {}
   virtual void OnAlternateScreen(bool /*on*/) {}
   virtual void OnFlush() {}
+  // Whether the output, too, shows the cell at row, col as the grid does
+  // (Shows asks it once the grid holds the character).
+  virtual bool OutputShows(int /*row*/, int /*col*/, uint8_t /*ch*/) const {
+    return true;
+  }
 
  private:
   void NewLine();
-  Cell& At(int row, int col) {
-    return cells_[(row - 1) * kScreenColumns + col - 1];
+  size_t At(int row, int col) const {
+    return static_cast<size_t>(rowStart_[static_cast<size_t>(row - 1)]) +
+           static_cast<size_t>(col - 1);
   }
 
   int rows_;
@@ -69,7 +76,12 @@ class GridScreen : public Screen {
   int col_ = 1;
   bool wrapPending_ = false;  // a character was placed in column 80
   uint8_t attr_ = 0x07;
-  std::vector<Cell> cells_;
+  // The characters and their attributes in two planes, 80 cells a row: a
+  // run of text is then one copy and one fill. Where each screen row's
+  // cells start: scrolling a window moves these, not the cells.
+  std::vector<uint8_t> chars_;
+  std::vector<uint8_t> attrs_;
+  std::vector<uint32_t> rowStart_;
 };
 
 }  // namespace platform

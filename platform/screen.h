@@ -64,6 +64,11 @@ class Screen {
   // restore what a window covered).
   virtual Cell CellAt(int row, int col) const = 0;
 
+  // Whether writing `ch` at a position in `attr` would change nothing: the
+  // cell shows it already, and so does what the display puts out. A frame
+  // redrawn over itself is then left alone.
+  virtual bool Shows(int row, int col, uint8_t ch, uint8_t attr) const = 0;
+
   // Pushes pending output to the terminal or transcript.
   virtual void Flush() = 0;
 };

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/cp437.h"
 #include "platform/real_environment.h"
@@ -86,7 +87,7 @@ TerminalScreen::TerminalScreen(int fd, Mode mode, int rows)
       fd_(fd),
       mode_(mode),
       pending_(static_cast<size_t>(rows) + 1),
-      isPending_(static_cast<size_t>(rows) + 1, false) {}
+      pendingRows_(static_cast<size_t>(rows) / 64 + 1, 0) {}
 
 TerminalScreen::~TerminalScreen() {
   if (mode_ == Mode::kTranscript) {
@@ -204,12 +205,14 @@ void TerminalScreen::OnPut(int row, int col, std::string_view text,
                            uint8_t attr) {
   if (mode_ == Mode::kTranscript) {
     std::string& columns = pending_[static_cast<size_t>(row)];
-    if (!isPending_[static_cast<size_t>(row)]) {
+    if (!IsPending(row)) {
       columns.assign(kScreenColumns, ' ');
-      isPending_[static_cast<size_t>(row)] = true;
-      lastPending_ = std::max(lastPending_, row);
+      SetPending(row, true);
     }
-    std::copy(text.begin(), text.end(), columns.begin() + (col - 1));
+    if (text.size() == 1)
+      columns[static_cast<size_t>(col - 1)] = text[0];
+    else
+      std::copy(text.begin(), text.end(), columns.begin() + (col - 1));
     return;
   }
   lastUsedRow_ = std::max(lastUsedRow_, row);
@@ -307,33 +310,53 @@ void TerminalScreen::OnFlush() {
   if (mode_ == Mode::kTranscript) EmitAll();
 }
 
+bool TerminalScreen::OutputShows(int row, int col, uint8_t ch) const {
+  // A transcript row shows a character only while it is pending with it: a
+  // row written out and written again goes out again.
+  if (mode_ == Mode::kTranscript)
+    return IsPending(row) && static_cast<uint8_t>(pending_[static_cast<size_t>(
+                                 row)][static_cast<size_t>(col - 1)]) == ch;
+  // On a terminal a character other than a blank is in the grid only once
+  // it was drawn or scrolled there, so the terminal shows it too; a blank
+  // may stand for what the terminal showed before the program, and the
+  // alternate screen starts empty whatever the grid holds.
+  return ch != ' ' && !alternate_ && row <= lastUsedRow_;
+}
+
 // ---- Transcript mode.
 
+void TerminalScreen::SetPending(int row, bool on) {
+  uint64_t bit = uint64_t{1} << (row % 64);
+  uint64_t& word = pendingRows_[static_cast<size_t>(row) / 64];
+  word = on ? word | bit : word & ~bit;
+}
+
 void TerminalScreen::EmitRows(int row, bool thisRow) {
-  int last = std::min(thisRow ? row - 1 : row, lastPending_);
-  for (int r = 1; r <= last; ++r) {
-    if (!isPending_[static_cast<size_t>(r)]) continue;
-    isPending_[static_cast<size_t>(r)] = false;
-    std::string_view line = TranscriptLine(pending_[static_cast<size_t>(r)]);
-    if (line.empty()) continue;
-    AppendCp437ScreenAsUtf8(out_, line);
-    out_ += '\n';
+  const int last = thisRow ? row - 1 : row;
+  for (size_t w = 0; w < pendingRows_.size(); ++w) {
+    const int base = static_cast<int>(w) * 64;
+    if (base > last) break;
+    for (uint64_t bits = pendingRows_[w]; bits != 0; bits &= bits - 1) {
+      int r = base + std::countr_zero(bits);
+      if (r > last) break;
+      SetPending(r, false);
+      std::string_view line = TranscriptLine(pending_[static_cast<size_t>(r)]);
+      if (line.empty()) continue;
+      AppendCp437ScreenAsUtf8(out_, line);
+      out_ += '\n';
+    }
   }
   if (thisRow) {
-    if (isPending_[static_cast<size_t>(row)]) {
-      isPending_[static_cast<size_t>(row)] = false;
+    if (IsPending(row)) {
+      SetPending(row, false);
       AppendCp437ScreenAsUtf8(
           out_, TranscriptLine(pending_[static_cast<size_t>(row)]));
     }
     out_ += '\n';
   }
-  while (lastPending_ > 0 && !isPending_[static_cast<size_t>(lastPending_)])
-    --lastPending_;
   if (out_.size() >= kDrainBytes) Drain();
 }
 
-void TerminalScreen::EmitAll() {
-  if (lastPending_ > 0) EmitRows(lastPending_, false);
-}
+void TerminalScreen::EmitAll() { EmitRows(Rows(), false); }
 
 }  // namespace platform

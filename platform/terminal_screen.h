@@ -127,6 +127,7 @@ class TerminalScreen : public GridScreen {
   void OnCursorVisible(bool visible) override;
   void OnAlternateScreen(bool on) override;
   void OnFlush() override;
+  bool OutputShows(int row, int col, uint8_t ch) const override;
 
  private:
   // Terminal mode.
@@ -160,11 +161,16 @@ class TerminalScreen : public GridScreen {
   int lastUsedRow_ = 0;
   int resetRow_ = -1;  // lastUsedRow_ as the registered reset bytes know it
 
-  // Transcript: each row's 80 columns, and whether it has pending text;
-  // the lowest row that may have (0: none).
+  // Transcript: each row's 80 columns, and one bit a row for whether it
+  // has pending text, so that a line end finds the rows above it to write
+  // out without looking at every row.
+  bool IsPending(int row) const {
+    return (pendingRows_[static_cast<size_t>(row) / 64] >> (row % 64)) & 1;
+  }
+  void SetPending(int row, bool on);
+
   std::vector<std::string> pending_;
-  std::vector<bool> isPending_;
-  int lastPending_ = 0;
+  std::vector<uint64_t> pendingRows_;
 };
 
 }  // namespace platform

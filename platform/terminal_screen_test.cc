@@ -200,6 +200,32 @@ TEST(TranscriptScreen, RowsComeOutInScreenOrder) {
             "after the clear\n");
 }
 
+// A character drawn over itself changes nothing only while its row is
+// still to be written out (written out, the row would go out again), and on
+// a terminal only where the program drew it.
+TEST(TerminalScreenShows, OnlyWhatWritingAgainWouldLeaveAlone) {
+  ScreenOutput out;
+  TerminalScreen transcript(out.fd(), TerminalScreen::Mode::kTranscript, 25);
+  transcript.SetAttribute(0x17);
+  transcript.MoveTo(5, 80);
+  transcript.Write("\xB3");
+  EXPECT_TRUE(transcript.Shows(5, 80, 0xB3, 0x17));
+  EXPECT_FALSE(transcript.Shows(5, 80, 0xB3, 0x07));  // other colours
+  EXPECT_FALSE(transcript.Shows(5, 79, 0xB3, 0x17));
+  transcript.MoveTo(5, 1);
+  transcript.Write("\n");  // the row is written out
+  EXPECT_FALSE(transcript.Shows(5, 80, 0xB3, 0x17));
+
+  TerminalScreen terminal(out.fd(), TerminalScreen::Mode::kTerminal, 25);
+  EXPECT_FALSE(terminal.Shows(3, 3, ' ', 0x07));  // what was there before
+  terminal.MoveTo(3, 3);
+  terminal.Write("x");
+  EXPECT_TRUE(terminal.Shows(3, 3, 'x', 0x07));
+  terminal.SetAlternateScreen(true);  // starts empty
+  EXPECT_FALSE(terminal.Shows(3, 3, 'x', 0x07));
+  terminal.SetAlternateScreen(false);
+}
+
 // ---- Terminal mode, written to a file.
 
 TEST(AnsiScreen, EscapeSequences) {

@@ -27,6 +27,10 @@ void Console::Column(int col) { screen_.MoveTo(screen_.Row(), col); }
 void Console::Print(std::string_view text) { screen_.Write(text); }
 
 void Console::PrintLine(std::string_view text) {
+  if (text.empty()) {  // a line end alone, as every scrolled line is ended
+    screen_.Write("\n");
+    return;
+  }
   line_.assign(text);
   line_ += '\n';
   screen_.Write(line_);

@@ -27,6 +27,12 @@ class Console {
   void Column(int col);
   int Row() const { return screen_.Row(); }
   int Col() const { return screen_.Col(); }
+  // Whether printing `ch` at row, col in the colours in force would change
+  // nothing on the screen.
+  bool Shows(int row, int col, char ch) const {
+    return screen_.Shows(row, col, static_cast<uint8_t>(ch),
+                         screen_.Attribute());
+  }
 
   // Prints without ending the line.
   void Print(std::string_view text);

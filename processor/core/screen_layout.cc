@@ -60,11 +60,17 @@ void DrawBox(Console& c, int top, int bottom) {
 void RedrawWindowSides(Core& core) {
   Console& c = core.console;
   c.Colors(kLightGrey, kBlue);
-  c.Locate(core.screenRows - 1, 80);
-  c.Print(std::string(1, kVertical));
-  c.Locate(core.screenRows - 1, 1);
-  c.Print(std::string(1, kVertical));
-  c.Locate(core.screenRows - 1, 2);
+  const std::string_view side(&kVertical, 1);
+  const int row = core.screenRows - 1;
+  // Every message line asks for the sides: drawn over themselves they
+  // would change nothing.
+  if (!c.Shows(row, 80, kVertical) || !c.Shows(row, 1, kVertical)) {
+    c.Locate(row, 80);
+    c.Print(side);
+    c.Locate(row, 1);
+    c.Print(side);
+  }
+  c.Locate(row, 2);
 }
 
 void WindowNewLine(Core& core) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "common/fields.h"
 #include "processor/routing/header_rules.h"
 
 namespace velt {
@@ -24,6 +23,25 @@ bool IsPrivateUser(const NameLists& names, std::string_view name) {
   return std::find(users.names.begin() + 1, end, name) != end;
 }
 
+// A name field as the export compares and sends it: cut or blank-padded
+// to 25, in the room `to` already has.
+void AssignPadded(std::string& to, std::string_view name) {
+  to.assign(name.substr(0, std::min(name.size(), kPersonNameWidth)));
+  to.resize(kPersonNameWidth, ' ');
+}
+
+// Whether `text`, its letters a-z read as upper case, begins with the
+// upper-case `prefix`.
+bool StartsWithUpper(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    char ch = text[i];
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    if (ch != prefix[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 char NetTagChar(const Settings& settings) {
@@ -34,20 +52,32 @@ ExportChoice ChooseForExport(const MessageHeader& header,
                              const Settings& settings, const NameLists& names,
                              int16_t confFlags) {
   ExportChoice c;
+  ChooseForExport(header, settings, names, confFlags, c);
+  return c;
+}
+
+void ChooseForExport(const MessageHeader& header, const Settings& settings,
+                     const NameLists& names, int16_t confFlags,
+                     ExportChoice& c) {
+  c.fate = ExportFate::kDead;
+  c.toHostSysop = false;
+  c.status = ' ';
+  c.to.clear();
+  c.from.clear();
   bool ignoreEcho = (confFlags & CF_IGNORE_ECHO) != 0;
   bool echo = header.EchoFlag == 'E';
   c.nonEcho = !echo && !ignoreEcho;
   c.fromHost = header.OriginMarker == NetTagChar(settings);
   if (header.ActiveFlag != kActiveMessage || !(echo || ignoreEcho) ||
       c.fromHost)
-    return c;
+    return;
 
   // Private decision: 1 holds back what may be cleared below, 2 holds back
   // for good (unless it goes to the host sysop).
   int hold = 0;
   c.status = header.Status;
-  c.to = common::PadRight(header.ToField, kPersonNameWidth);
-  c.from = common::PadRight(header.FromField, kPersonNameWidth);
+  AssignPadded(c.to, header.ToField);
+  AssignPadded(c.from, header.FromField);
   if (!IsPublic(c.status) && !IsPrivate(c.status)) {
     hold = 2;
     c.status = '*';
@@ -56,13 +86,14 @@ ExportChoice ChooseForExport(const MessageHeader& header,
     hold = 1;
     c.status = '*';
   }
-  std::string upperTo = common::Upper(c.to);
   bool toRobot = std::any_of(
       std::begin(kRobots), std::end(kRobots),
-      [&](std::string_view robot) { return upperTo.starts_with(robot); });
+      [&](std::string_view robot) { return StartsWithUpper(c.to, robot); });
   if (toRobot && !c.from.starts_with("SYSOP") &&
-      !c.from.starts_with(settings.localSysop))
-    c.to = common::PadRight("**" + c.to, kPersonNameWidth);
+      !c.from.starts_with(settings.localSysop)) {
+    c.to.insert(0, "**");
+    c.to.resize(kPersonNameWidth);
+  }
   if (settings.sendPrivate != "Y" && (confFlags & CF_PRIVATE) == 0) {
     bool priv = !IsPublic(c.status);
     if (priv && settings.sendComments != 1) hold = 1;
@@ -76,12 +107,11 @@ ExportChoice ChooseForExport(const MessageHeader& header,
   }
   if (hold != 0) {
     c.fate = ExportFate::kHeldBack;
-    return c;
+    return;
   }
 
   MessageFlags flags = ApplyExportHeaderRules(c.to, c.from, settings, names);
   c.fate = flags.trash ? ExportFate::kTrashCanned : ExportFate::kSent;
-  return c;
 }
 
 }  // namespace velt

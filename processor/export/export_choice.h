@@ -58,5 +58,10 @@ char NetTagChar(const Settings& settings);
 ExportChoice ChooseForExport(const MessageHeader& header,
                              const Settings& settings, const NameLists& names,
                              int16_t confFlags);
+// The same into a choice the caller keeps from message to message, whose
+// names keep their room.
+void ChooseForExport(const MessageHeader& header, const Settings& settings,
+                     const NameLists& names, int16_t confFlags,
+                     ExportChoice& into);
 
 }  // namespace velt

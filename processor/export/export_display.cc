@@ -1,6 +1,7 @@
 #include "processor/export/export_display.h"
 
-#include "common/fields.h"
+#include <algorithm>
+
 #include "common/template_format.h"
 #include "processor/core/colours.h"
 #include "processor/core/core.h"
@@ -28,12 +29,21 @@ std::string MessageLineText(std::string_view confName, double number,
                             char status, std::string_view date,
                             std::string_view to, std::string_view from,
                             std::string_view subject) {
+  std::string line;
+  MessageLineText(line, confName, number, status, date, to, from, subject);
+  return line;
+}
+
+void MessageLineText(std::string& line, std::string_view confName,
+                     double number, char status, std::string_view date,
+                     std::string_view to, std::string_view from,
+                     std::string_view subject) {
   // Shown for every message: the template is read once.
   static const common::CompiledTemplate kLine(kMessageTemplate);
-  std::string line = common::PadRight(confName, 9);
+  line.assign(confName.substr(0, std::min<size_t>(confName.size(), 9)));
+  line.resize(9, ' ');
   kLine.AppendTo(
       line, {number, std::string_view(&status, 1), date, to, from, subject});
-  return line;
 }
 
 void ShowMessageLine(Core& core, std::string_view line) {

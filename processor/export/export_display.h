@@ -19,6 +19,11 @@ std::string MessageLineText(std::string_view confName, double number,
                             char status, std::string_view date,
                             std::string_view to, std::string_view from,
                             std::string_view subject);
+// The same into a line the caller keeps from message to message.
+void MessageLineText(std::string& line, std::string_view confName,
+                     double number, char status, std::string_view date,
+                     std::string_view to, std::string_view from,
+                     std::string_view subject);
 
 // Shows that line at the bottom of the message area, the name in light
 // grey and the rest in cyan, on blue, without ending it: the text steps

@@ -115,6 +115,12 @@ class ConferenceScan {
   TagCounters tagCounters_;
   MessageLines lines_;
   std::array<std::string, kTextBlockRoom> blocks_;
+  // Kept from message to message, so that their texts keep their room.
+  MessageHeader header_;
+  ExportChoice choice_;
+  QwkHeader reply_;
+  std::string line_;
+  TextFlags flags_;
 };
 
 ExportScanResult ConferenceScan::Run() {
@@ -189,13 +195,14 @@ bool ConferenceScan::FindFirstBlock() {
 void ConferenceScan::Scan() {
   const int64_t blocks = base_.Blocks();
   while (block_ < blocks && block_ > 1) {
-    MessageHeader h = DecodeMessageHeader(base_.Record(block_));
+    MessageHeader& h = header_;
+    DecodeMessageHeader(base_.Record(block_), h);
     if (!CountsAsHeader(h)) {
       // Not where a message begins: step forward to a record that looks
       // like one.
       while (h.ActiveFlag != kActiveMessage && block_ < blocks &&
              !DateMarked(h))
-        h = DecodeMessageHeader(base_.Record(++block_));
+        DecodeMessageHeader(base_.Record(++block_), h);
       if (!CountsAsHeader(h)) {
         // Still no header (text that looks active, or a record count of
         // 0, which would hold the scan where it is): none is taken from
@@ -228,8 +235,8 @@ void ConferenceScan::Scan() {
 
 bool ConferenceScan::Export(const MessageHeader& h, int64_t b, int32_t number) {
   RunCounters& counters = s_.counters;
-  ExportChoice c =
-      ChooseForExport(h, s_.config.settings, s_.config.names, confFlags_);
+  ExportChoice& c = choice_;
+  ChooseForExport(h, s_.config.settings, s_.config.names, confFlags_, c);
   if (c.nonEcho) ++counters.nonEchoCount;
   if (c.fromHost) ++counters.hostSkippedCount;
   if (c.fate == ExportFate::kDead || c.fate == ExportFate::kHeldBack) {
@@ -239,12 +246,14 @@ bool ConferenceScan::Export(const MessageHeader& h, int64_t b, int32_t number) {
   }
   if (c.toHostSysop) ++counters.sysopCount;
 
-  std::string line = MessageLineText(confName_, number, c.status, h.Date, c.to,
-                                     c.from, h.Subject);
+  std::string& line = line_;
+  MessageLineText(line, confName_, number, c.status, h.Date, c.to, c.from,
+                  h.Subject);
   ShowMessageLine(core_, line);
   if (s_.logs.allMessageLog) s_.logs.allMessageLog->Append(line + "\r\n");
   if (c.toHostSysop) ShowHostSysopMark(core_);
-  QwkHeader reply = ReplyHeaderFor(h, c, hostConf_);
+  QwkHeader& reply = reply_;
+  FillReplyHeader(h, c, hostConf_, reply);
 
   if (c.fate == ExportFate::kTrashCanned) {
     ShowRoutingMark(core_.console, RoutingMark::kTrashCanned);
@@ -268,7 +277,7 @@ void ConferenceScan::Send(const MessageHeader& h, QwkHeader& reply, int64_t b,
   // The text as the reader holds it, used before the base is read again.
   std::string_view raw = base_.Records(b + 1, h.RecordCount - 1);
   tagCounters_.zkTagCount = s_.counters.zkTagCount;
-  TextFlags flags;
+  TextFlags& flags = flags_;
   int textBlocks = ConvertReplyText(raw, tagMark, text_, tagCounters_, lines_,
                                     blocks_, flags);
   s_.counters.zkTagCount = tagCounters_.zkTagCount;

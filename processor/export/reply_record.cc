@@ -8,6 +8,15 @@ namespace velt {
 QwkHeader ReplyHeaderFor(const MessageHeader& local, const ExportChoice& c,
                          uint16_t hostConference) {
   QwkHeader h;
+  FillReplyHeader(local, c, hostConference, h);
+  return h;
+}
+
+void FillReplyHeader(const MessageHeader& local, const ExportChoice& c,
+                     uint16_t hostConference, QwkHeader& h) {
+  // What a reply carries besides: the reference "0", the active flag, the
+  // reserved 0 bytes and the net tag flag "*", a fresh header's defaults.
+  static const QwkHeader kFresh;
   h.Status = c.status;
   h.SetReplyConference(hostConference);
   h.Date = local.Date;
@@ -15,17 +24,22 @@ QwkHeader ReplyHeaderFor(const MessageHeader& local, const ExportChoice& c,
   h.ToField = c.to;
   h.FromField = c.from;
   h.Subject = local.Subject;
-  h.Password = std::string(12, ' ');
-  // The reference "0", the active flag, the reserved 0 bytes and the net
-  // tag flag "*" are the header's own defaults: what a reply carries.
-  return h;
+  h.Password.assign(12, ' ');
+  h.RefNumber = kFresh.RefNumber;
+  h.BlockCount = kFresh.BlockCount;
+  h.ActiveFlag = kFresh.ActiveFlag;
+  h.Reserved125 = kFresh.Reserved125;
+  h.Reserved126 = kFresh.Reserved126;
+  h.NetTagFlag = kFresh.NetTagFlag;
 }
 
 int ConvertReplyText(std::string_view raw, char tagMark, const ReplyText& how,
                      TagCounters& counters, MessageLines& lines,
                      std::span<std::string> blocks, TextFlags& flags) {
-  flags = SplitText(raw, how.ansiAllowed, lines);
+  // Into the caller's flags, which keep their room from message to message.
+  TextFlags splitFlags = SplitText(raw, how.ansiAllowed, lines);
   TextFlags tagFlags = ProcessTagLines(lines, tagMark, how.tags, counters);
+  flags.assign(splitFlags.begin(), splitFlags.end());
   flags.insert(flags.end(), tagFlags.begin(), tagFlags.end());
   return PackLines(lines, blocks);
 }

@@ -23,6 +23,9 @@ namespace velt {
 // who knows it once the text is converted.
 QwkHeader ReplyHeaderFor(const MessageHeader& local, const ExportChoice& c,
                          uint16_t hostConference);
+// The same into a header the caller keeps from message to message.
+void FillReplyHeader(const MessageHeader& local, const ExportChoice& c,
+                     uint16_t hostConference, QwkHeader& into);
 
 // How a message's text is converted for the host.
 struct ReplyText {

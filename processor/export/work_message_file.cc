@@ -1,6 +1,7 @@
 #include "processor/export/work_message_file.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "processor/core/shared_file.h"
 #include "processor/stores/qwk_packet.h"
@@ -22,14 +23,16 @@ void WorkMessageFile::WritePacketHeader(std::string_view hostId) {
 void WorkMessageFile::AppendMessage(const QwkBlock& header,
                                     std::span<const std::string> textBlocks) {
   if (!file_) return;
-  // Built in a buffer kept from message to message.
+  // Built in place in a buffer kept from message to message.
   std::string& bytes = bytes_;
-  bytes.assign(header.begin(), header.end());
+  bytes.resize((1 + textBlocks.size()) * kQwkBlockSize);
+  char* to = bytes.data();
+  std::memcpy(to, header.data(), kQwkBlockSize);
   for (const std::string& block : textBlocks) {
-    std::string_view b(block);
-    b = b.substr(0, std::min(b.size(), kQwkBlockSize));
-    bytes += b;
-    bytes.append(kQwkBlockSize - b.size(), ' ');
+    to += kQwkBlockSize;
+    size_t n = std::min(block.size(), kQwkBlockSize);
+    std::memcpy(to, block.data(), n);
+    std::memset(to + n, ' ', kQwkBlockSize - n);
   }
   file_->WriteAt(static_cast<uint64_t>(nextBlock_ - 1) * kQwkBlockSize, bytes);
   nextBlock_ += static_cast<int64_t>(bytes.size() / kQwkBlockSize);

@@ -1,7 +1,5 @@
 #include "processor/import/import_lines.h"
 
-#include <algorithm>
-
 #include "common/numbers.h"
 #include "common/template_format.h"
 
@@ -16,17 +14,30 @@ std::string Text(std::string_view s) { return std::string(s); }
 }  // namespace
 
 std::string MessageLineName(const MessageLineFields& f) {
-  return FormatTemplate("\\       \\", {f.conferenceName});
+  std::string out;
+  AppendMessageLineName(out, f);
+  return out;
 }
 
 std::string MessageLineRest(const MessageLineFields& f) {
-  // Shown for every message: the template is read once.
+  std::string out;
+  AppendMessageLineRest(out, f);
+  return out;
+}
+
+// Shown for every message: the templates are read once.
+void AppendMessageLineName(std::string& out, const MessageLineFields& f) {
+  static const common::CompiledTemplate kName("\\       \\");
+  kName.AppendTo(out, {f.conferenceName});
+}
+
+void AppendMessageLineRest(std::string& out, const MessageLineFields& f) {
   static const common::CompiledTemplate kRest(
       "######! \\   \\  \\             \\  \\             \\  "
       "\\               \\");
-  return kRest.Format({static_cast<double>(f.number),
-                       std::string_view(&f.status, 1), f.date, f.to, f.from,
-                       f.subject});
+  kRest.AppendTo(out,
+                 {static_cast<double>(f.number), std::string_view(&f.status, 1),
+                  f.date, f.to, f.from, f.subject});
 }
 
 std::string AllMessageLogMessageLine(const MessageLineFields& f) {
@@ -67,8 +78,15 @@ std::string UnmappedConferenceScreenText(int host) {
 
 std::string ScreenLineText(std::string_view text) {
   std::string out(text);
-  std::replace(out.begin(), out.end(), '\n', ' ');
+  MakeScreenLineText(out);
   return out;
+}
+
+void MakeScreenLineText(std::string& text) {
+  // Searched for, not compared byte by byte: a line feed is rare.
+  for (size_t i = text.find('\n'); i != std::string::npos;
+       i = text.find('\n', i + 1))
+    text[i] = ' ';
 }
 
 std::string ResumingText(std::string_view packet, int64_t done, int64_t total) {

@@ -32,6 +32,10 @@ std::string MessageLineName(const MessageLineFields& f);
 // blank, the date's first 5 characters, then the first 15 of addressee
 // and sender and the first 17 of the subject, each after two blanks.
 std::string MessageLineRest(const MessageLineFields& f);
+// The same two, appended to `out` (a kept buffer: shown for every
+// message, they allocate nothing once it has room).
+void AppendMessageLineName(std::string& out, const MessageLineFields& f);
+void AppendMessageLineRest(std::string& out, const MessageLineFields& f);
 // The all-message log's line: both parts with one more blank between
 // them, and CR LF.
 std::string AllMessageLogMessageLine(const MessageLineFields& f);
@@ -61,6 +65,8 @@ std::string UnmappedConferenceScreenText(int host);
 // Text from a packet made fit for a screen line: a line feed would end the
 // line, so it shows as a blank; every other byte shows as its glyph.
 std::string ScreenLineText(std::string_view text);
+// The same in place.
+void MakeScreenLineText(std::string& text);
 
 // "Resuming MYHUB.QWK after message 412 of 900": a packet a killed run
 // left half imported.

@@ -1,5 +1,6 @@
 // The handling of one message of a local conference, in the order the
 // import's steps run.
+#include "common/fields.h"
 #include "processor/core/colours.h"
 #include "processor/core/core.h"
 #include "processor/core/identity.h"
@@ -56,8 +57,7 @@ PacketImport::After PacketImport::HandleMessage(PacketMessage& m) {
   // A message the name lists trashed is never numbered.
   if (!flags.trash) {
     numbers_.Number(settings.speedMode, [&] {
-      return ReadBaseRange(core, conference_.TrimmedPath(),
-                           BaseRangeEnd::kHighest);
+      return ReadBaseRange(core, basePath_, BaseRangeEnd::kHighest);
     });
   }
 
@@ -106,8 +106,6 @@ PacketImport::After PacketImport::HandleMessage(PacketMessage& m) {
   // twice is this one message.
   WriteJournal(!flags.trash);
   lines_.Clear();
-  // Only the blocks this message filled hold anything.
-  for (int b = 0; b < blocks; ++b) blocks_[static_cast<size_t>(b)].clear();
   WindowNewLine(core);
   if (!flags.trash && MessageTick(s_) == Tick::kStop) return After::kStop;
   return After::kGoOn;
@@ -125,9 +123,20 @@ void PacketImport::ShowMessageLine(const MessageLineFields& f) {
   Console& c = s_.core.console;
   c.Locate(s_.core.screenRows - 1, 2);
   c.Colors(kLightGrey, kBlue);
-  c.Print(ScreenLineText(MessageLineName(f)));
+  // The name part is the same for every message of the conference.
+  if (lineNameOf_ != currentLocal_) {
+    lineName_.clear();
+    AppendMessageLineName(lineName_, f);
+    MakeScreenLineText(lineName_);
+    lineNameOf_ = currentLocal_;
+  }
+  c.Print(lineName_);
   c.Color(kCyan);
-  c.Print(ScreenLineText(MessageLineRest(f)));
+  std::string& line = lineText_;
+  line.clear();
+  AppendMessageLineRest(line, f);
+  MakeScreenLineText(line);
+  c.Print(line);
 }
 
 void PacketImport::SplitAndTag(const PacketMessage& m, MessageFlags& flags,
@@ -170,15 +179,17 @@ void PacketImport::SplitAndTag(const PacketMessage& m, MessageFlags& flags,
 void PacketImport::Store(const QwkHeader& h, char tagMark, int blocks) {
   const Settings& settings = s_.config.settings;
   if (tagMark == ' ') ++s_.counters.taggedCount;
-  MessageToStore msg = NetworkMessage(
-      conference_.TrimmedPath(), h.FromField, h.ToField, h.Subject,
+  // Kept from message to message: its texts keep their room.
+  MessageToStore& msg = stored_;
+  AssignNetworkMessage(
+      msg, basePath_, h.FromField, h.ToField, h.Subject,
       std::span<const std::string>(blocks_.data(), static_cast<size_t>(blocks)),
       settings.speedMode);
-  msg.date = h.Date;
-  msg.time = h.Time;
-  msg.status = std::string(1, h.Status == '-' ? ' ' : h.Status);
-  msg.originMarker = settings.netTagChar;
-  msg.password = h.Password;
+  common::AssignText(msg.date, h.Date);
+  common::AssignText(msg.time, h.Time);
+  msg.status.assign(1, h.Status == '-' ? ' ' : h.Status);
+  msg.originMarker.assign(settings.netTagChar);
+  common::AssignText(msg.password, h.Password);
   numbers_.Stored(s_.baseWriter.Append(msg));
   CopyToMain(msg, h);
   CopyToNetNews(msg, h);

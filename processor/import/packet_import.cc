@@ -127,9 +127,12 @@ ImportOutcome PacketImport::Run() {
     outcome.repeated = true;
     return outcome;
   }
-  while (std::optional<PacketMessage> m = walk_.Next()) {
-    int host = m->HostConference();
-    if (++ordinal_ <= skipUntil_ && !m->damaged) {
+  // One message kept for the whole walk: its header's texts keep their
+  // room from message to message.
+  PacketMessage m;
+  while (walk_.Next(m)) {
+    int host = m.HostConference();
+    if (++ordinal_ <= skipUntil_ && !m.damaged) {
       // Handled by the run this one resumes: SKIPTO and the count of the
       // unmapped conferences see it as that run did.
       if (Selected(host) && LocalOf(host) < 0) NoteUnmapped(host);
@@ -139,10 +142,10 @@ ImportOutcome PacketImport::Run() {
     if (selected && host != previousHost_) ChangeConference(host);
     bool handled = selected && currentLocal_ >= 0;
     if (handled) ShowStatusPanel(s_);
-    if (m->damaged) {
+    if (m.damaged) {
       // Nothing of it is stored, and the messages after it cannot be
       // found: the packet stays for the sysop to look at.
-      ReportDamaged(*m);
+      ReportDamaged(m);
       outcome.keepPacket = true;
       break;
     }
@@ -150,7 +153,7 @@ ImportOutcome PacketImport::Run() {
       if (selected) NoteUnmapped(host);
       continue;
     }
-    if (HandleMessage(*m) == After::kStop) {
+    if (HandleMessage(m) == After::kStop) {
       outcome.keepPacket = true;
       outcome.stopped = true;
       break;
@@ -252,6 +255,7 @@ void PacketImport::ChangeConference(int host) {
 
 void PacketImport::BeginConference(int host, int32_t pointer) {
   conference_ = ReadConference(s_.files, currentLocal_);
+  basePath_ = conference_.TrimmedPath();
   numbers_.Begin(pointer);
   NodeStatus(s_.node, ProgramTitle(), "U",
              "Import " + s_.hostId + " " + conference_.Name());

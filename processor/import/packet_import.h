@@ -93,6 +93,7 @@ class PacketImport {
   int currentLocal_ = -1;
   int committedLocal_ = -2;
   conftable::ConferenceEntry conference_;  // the current local conference
+  std::string basePath_;                   // its message base, trimmed
   ConferenceNumbers numbers_;
 
   std::unique_ptr<DupHashes> dups_;  // DUPCHECK=Y only
@@ -105,6 +106,10 @@ class PacketImport {
 
   MessageLines lines_;
   std::array<std::string, kImportBlocks> blocks_{};
+  MessageToStore stored_;  // the message being stored, kept for its room
+  std::string lineText_;   // the rest of its screen line, the same
+  std::string lineName_;   // the line's name part for...
+  int lineNameOf_ = -1;    // ...this local conference
 };
 
 }  // namespace velt

@@ -87,26 +87,42 @@ PacketWalk::PacketWalk(std::span<const uint8_t> bytes)
       records_(source_.records()),
       end_(FindEndRecord(source_)) {}
 
-std::optional<PacketMessage> PacketWalk::Next() { return Step(true); }
+// Each built where it is returned: a header moved is nine texts moved.
+std::optional<PacketMessage> PacketWalk::Next() {
+  std::optional<PacketMessage> m(std::in_place);
+  if (!Next(*m)) m.reset();
+  return m;
+}
 
-std::optional<PacketMessage> PacketWalk::NextPlace() { return Step(false); }
+bool PacketWalk::Next(PacketMessage& into) {
+  const uint8_t* record = Step(into);
+  if (record == nullptr) return false;
+  DecodeQwkHeader(
+      std::span<const uint8_t, kQwkBlockSize>(record, kQwkBlockSize),
+      into.header);
+  return true;
+}
 
-std::optional<PacketMessage> PacketWalk::Step(bool decode) {
-  if (stopped_ || current_ > end_) return std::nullopt;
-  PacketMessage m;
+std::optional<PacketMessage> PacketWalk::NextPlace() {
+  std::optional<PacketMessage> m(std::in_place);
+  if (Step(*m) == nullptr) m.reset();
+  return m;
+}
+
+const uint8_t* PacketWalk::Step(PacketPlace& m) {
+  if (stopped_ || current_ > end_) return nullptr;
   m.record = current_;
   std::span<const uint8_t, kQwkBlockSize> record = RecordAt(source_, current_);
-  if (decode) m.header = DecodeQwkHeader(record);
   m.blocks = BlockCountAt(record);
   m.damaged = !Fits(current_, m.blocks, records_);
   if (m.damaged)
     stopped_ = true;
   else
     current_ += m.blocks;
-  return m;
+  return record.data();
 }
 
-std::string_view PacketWalk::TextOf(const PacketMessage& m) const {
+std::string_view PacketWalk::TextOf(const PacketPlace& m) const {
   if (m.damaged || m.blocks < 2) return {};
   std::span<const uint8_t> text = source_.Get(m.record + 1, m.blocks - 1);
   return std::string_view(reinterpret_cast<const char*>(text.data()),

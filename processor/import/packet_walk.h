@@ -75,13 +75,18 @@ class BytesSource : public RecordSource {
 int64_t FindEndRecord(RecordSource& records);
 int64_t FindEndRecord(std::span<const uint8_t> bytes);
 
-struct PacketMessage {
+// Where a message lies in the packet.
+struct PacketPlace {
   int64_t record = 0;  // its header record
-  QwkHeader header;
   int64_t blocks = 0;  // the block count, rounded (header included)
   // Its block count is below 1 or runs past the end of the file: the walk
   // ends here and nothing of it may be stored.
   bool damaged = false;
+};
+
+// The same with its header decoded.
+struct PacketMessage : PacketPlace {
+  QwkHeader header;
 
   int HostConference() const { return header.ConferenceNumber(); }
 };
@@ -95,6 +100,9 @@ class PacketWalk {
 
   // The next message, none after the last one or after a damaged one.
   std::optional<PacketMessage> Next();
+  // The same into a message kept from step to step (its header's texts
+  // keep their room); false after the last message or a damaged one.
+  bool Next(PacketMessage& into);
   // The same walk with the header left undecoded (a pass that needs only
   // where the messages lie).
   std::optional<PacketMessage> NextPlace();
@@ -106,10 +114,11 @@ class PacketWalk {
   // The text records of a message that is not damaged: records
   // record + 1 ... record + blocks - 1, as they stand; good until the walk
   // reads again.
-  std::string_view TextOf(const PacketMessage& m) const;
+  std::string_view TextOf(const PacketPlace& m) const;
 
  private:
-  std::optional<PacketMessage> Step(bool decode);
+  // The next place; its header record, if there is one.
+  const uint8_t* Step(PacketPlace& m);
 
   std::unique_ptr<RecordSource> owned_;  // for the bytes form
   RecordSource& source_;

@@ -7,9 +7,14 @@ namespace velt {
 
 namespace {
 
-constexpr std::string_view kConfRow =
-    "Conf##### \\         \\                     "
-    "Processed: ##,### ##,### ##,###,###";
+// Row 10 in two parts: the conference, which changes only with it, and
+// the counts, which change with every message.
+constexpr std::string_view kConfRowConference =
+    "Conf##### \\         \\                     ";
+// The counts part, "Processed: ##,### ##,### ##,###,###", one field at a
+// time so that the end of each is known.
+constexpr std::string_view kCountsLabel = "Processed: ";
+constexpr std::string_view kCountFields[3] = {"##,###", "##,###", "##,###,###"};
 constexpr std::string_view kHostRow =
     "Host##### \\                                                     "
     "            \\";
@@ -29,6 +34,46 @@ std::string_view PanelOriginText(bool importing,
                    : localTags[static_cast<size_t>(tag)];
 }
 
+namespace {
+
+// Counts the whole number whose text ends at `end` of `text` up by one in
+// place; false when it would gain a digit (or is not a plain count), which
+// needs the field formatted anew.
+bool CountUpInPlace(std::string& text, size_t end) {
+  for (size_t i = end; i > 0; --i) {
+    char& ch = text[i - 1];
+    if (ch == ',') continue;
+    if (ch < '0' || ch > '9') return false;
+    if (ch != '9') {
+      ++ch;
+      return true;
+    }
+    ch = '0';
+  }
+  return false;
+}
+
+// Whether row 10's counts could be brought up to `counts` in place, and
+// then brought.
+bool CountsUpInPlace(StatusPanel::ConfRow& row,
+                     const std::array<int32_t, 3>& counts) {
+  for (size_t i = 0; i < counts.size(); ++i) {
+    int32_t old = row.counts[i];
+    if (counts[i] != old && (old < 0 || counts[i] != int64_t{old} + 1))
+      return false;
+  }
+  // A count that gains a digit leaves the row half counted up: it is then
+  // formatted anew as a whole.
+  for (size_t i = 0; i < counts.size(); ++i) {
+    if (counts[i] == row.counts[i]) continue;
+    if (!CountUpInPlace(row.text, row.countEnds[i])) return false;
+    row.counts[i] = counts[i];
+  }
+  return true;
+}
+
+}  // namespace
+
 void ShowStatusPanel(Console& console, StatusPanel& panel,
                      const RunCounters& counters, int32_t lifetimeCount,
                      std::string_view originText, int screenRows) {
@@ -36,24 +81,37 @@ void ShowStatusPanel(Console& console, StatusPanel& panel,
   console.Window(1, screenRows);
   console.Locate(10, 3);
   StatusPanel::ConfRow& row = panel.confRow;
-  if (row.conf != panel.loopConf || row.name != panel.confName ||
-      row.confCount != counters.confMsgCount ||
-      row.runTotal != counters.runTotal || row.lifetime != lifetimeCount) {
-    row.conf = panel.loopConf;
-    row.name = panel.confName;
-    row.confCount = counters.confMsgCount;
-    row.runTotal = counters.runTotal;
-    row.lifetime = lifetimeCount;
-    // Shown for every message: the template is read once.
-    static const common::CompiledTemplate kConfRowTemplate(kConfRow);
-    row.text.clear();
-    kConfRowTemplate.AppendTo(
-        row.text, {static_cast<double>(panel.loopConf), panel.confName,
-                   static_cast<double>(counters.confMsgCount),
-                   static_cast<double>(counters.runTotal),
-                   static_cast<double>(lifetimeCount)});
+  bool conferenceChanged =
+      row.conf != panel.loopConf || row.name != panel.confName;
+  const std::array<int32_t, 3> counts = {counters.confMsgCount,
+                                         counters.runTotal, lifetimeCount};
+  if (conferenceChanged ||
+      (counts != row.counts && !CountsUpInPlace(row, counts))) {
+    // Shown for every message: the templates are read once.
+    static const common::CompiledTemplate kConference(kConfRowConference);
+    static const common::CompiledTemplate kFields[3] = {
+        common::CompiledTemplate(kCountFields[0]),
+        common::CompiledTemplate(kCountFields[1]),
+        common::CompiledTemplate(kCountFields[2])};
+    if (conferenceChanged) {
+      row.conf = panel.loopConf;
+      row.name = panel.confName;
+      row.text.clear();
+      kConference.AppendTo(
+          row.text, {static_cast<double>(panel.loopConf), panel.confName});
+      row.conferenceLength = row.text.size();
+    }
+    row.counts = counts;
+    row.text.resize(row.conferenceLength);
+    row.text += kCountsLabel;
+    for (size_t i = 0; i < counts.size(); ++i) {
+      if (i > 0) row.text += ' ';
+      kFields[i].AppendTo(row.text, {static_cast<double>(counts[i])});
+      row.countEnds[i] = row.text.size();
+    }
+    row.text += '\n';
   }
-  console.PrintLine(row.text);
+  console.Print(row.text);
   if (panel.loopConf != panel.lastPanelConf) {
     console.Locate(11, 3);
     console.Print(common::FormatTemplate(

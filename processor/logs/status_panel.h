@@ -31,13 +31,15 @@ struct StatusPanel {
   // Row 10 as last formatted and what it was formatted from: a refresh
   // with nothing changed (the panel is shown before a message and again
   // when it is counted) shows it again without formatting it anew.
+  // The counts go up by one a message: their digits are then counted up
+  // in place, and the row formatted anew only when a count gains a digit.
   struct ConfRow {
     int conf = kNeverDrawn;
     std::string name;
-    int32_t confCount = 0;
-    int32_t runTotal = 0;
-    int32_t lifetime = 0;
-    std::string text;
+    std::array<int32_t, 3> counts{};    // conference, run, lifetime
+    std::string text;                   // with the line end it is printed with
+    size_t conferenceLength = 0;        // the part of `text` before the counts
+    std::array<size_t, 3> countEnds{};  // where each count ends in `text`
   } confRow;
 };
 

@@ -73,6 +73,45 @@ TEST_P(StatusPanelTest, FillsRowsTenAndElevenAndShowsTheStatusOnce) {
   EXPECT_EQ(screen.TextAt(11, 3, 24), "Host   -1 Other origin  ");
 }
 
+// Row 10 counted up from message to message reads as the row shown afresh
+// with the same counts: across a carry, a new digit, a new comma group, a
+// count past its field, a count that stands still, and counts that jump or
+// were damaged (negative).
+TEST(StatusPanelCounts, CountedUpReadsAsShownAfresh) {
+  struct Step {
+    int32_t conf, run, lifetime;
+  } steps[] = {{0, 0, -3},
+               {1, 1, -2},
+               {9, 9, -1},
+               {10, 10, 0},
+               {11, 11, 1},
+               {999, 1999, 99998},
+               {1000, 2000, 99999},
+               {1001, 2001, 100000},
+               {1002, 99999, 2147483646},
+               {1003, 100000, 2147483647},
+               {1004, 100001, 2147483647},
+               {1004, 100009, 7},
+               {1005, 100010, 8}};
+  platform::FakeScreen kept;
+  Console keptConsole{kept};
+  StatusPanel keptPanel;
+  keptPanel.confName = "Echo 1";
+  for (const Step& step : steps) {
+    RunCounters counters;
+    counters.confMsgCount = step.conf;
+    counters.runTotal = step.run;
+    ShowStatusPanel(keptConsole, keptPanel, counters, step.lifetime, "", 25);
+    platform::FakeScreen fresh;
+    Console freshConsole{fresh};
+    StatusPanel freshPanel;
+    freshPanel.confName = "Echo 1";
+    ShowStatusPanel(freshConsole, freshPanel, counters, step.lifetime, "", 25);
+    EXPECT_EQ(kept.RowText(10), fresh.RowText(10))
+        << step.conf << " " << step.run << " " << step.lifetime;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, StatusPanelTest, ::testing::Values(25, 43, 50));
 
 TEST(PanelOriginText, ChoosesTheTagLineOfTheConference) {

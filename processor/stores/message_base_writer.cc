@@ -1,7 +1,10 @@
 #include "processor/stores/message_base_writer.h"
 
+#include <array>
+#include <cmath>
 #include <vector>
 
+#include "common/byte_words.h"
 #include "common/fields.h"
 #include "common/numbers.h"
 #include "processor/core/colours.h"
@@ -12,6 +15,7 @@
 #include "processor/stores/base_header_io.h"
 #include "processor/stores/base_lock.h"
 #include "processor/stores/index_entry.h"
+#include "processor/stores/mbf_field.h"
 #include "processor/stores/message_header.h"
 
 namespace velt {
@@ -34,9 +38,8 @@ char FirstOr(const std::string& text, char fallback) {
 
 // `to` := `text` in upper case.
 void AssignUpper(std::string& to, std::string_view text) {
-  to.assign(text);
-  for (char& c : to)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  to.resize(text.size());
+  common::CopyRaised(to.data(), text.data(), text.size());
 }
 
 // A read message becomes unread on this board.
@@ -54,16 +57,28 @@ MessageToStore NetworkMessage(std::string basePath, std::string sender,
                               std::span<const std::string> blocks,
                               int16_t lockMode) {
   MessageToStore m;
-  m.subject = std::move(subject);
-  m.addressee = std::move(addressee);
-  m.sender = std::move(sender);
-  m.blocks = blocks;
-  m.basePath = std::move(basePath);
-  m.status = " ";
-  m.echoFlag = "E";
-  m.originMarker = "@";
-  m.lockMode = lockMode;
+  AssignNetworkMessage(m, basePath, sender, addressee, subject, blocks,
+                       lockMode);
   return m;
+}
+
+void AssignNetworkMessage(MessageToStore& m, std::string_view basePath,
+                          std::string_view sender, std::string_view addressee,
+                          std::string_view subject,
+                          std::span<const std::string> blocks,
+                          int16_t lockMode) {
+  common::AssignText(m.subject, subject);
+  common::AssignText(m.addressee, addressee);
+  common::AssignText(m.sender, sender);
+  m.blocks = blocks;
+  common::AssignText(m.basePath, basePath);
+  m.date.clear();
+  m.time.clear();
+  common::AssignText(m.status, " ");
+  common::AssignText(m.echoFlag, "E");
+  common::AssignText(m.originMarker, "@");
+  m.password.clear();
+  m.lockMode = lockMode;
 }
 
 MessageBaseWriter::MessageBaseWriter(Core& core)
@@ -77,9 +92,13 @@ void MessageBaseWriter::Close() {
   base_.reset();
   index_.reset();
   path_.clear();
+  left_ = {};
+  written_.kept = false;
+  repairAsked_ = false;
 }
 
-bool MessageBaseWriter::Open(const std::string& path) {
+bool MessageBaseWriter::Open(std::string_view pathText) {
+  std::string path(pathText);
   for (const std::string& name : {path, path + ".ndx"}) {
     if (!FileExists(core_, name)) {
       ShowAndLog(core_, "MessageBase Missing: " + name, kYellow);
@@ -94,7 +113,7 @@ bool MessageBaseWriter::Open(const std::string& path) {
     ShowAndLog(core_, "MessageBase Missing: " + path, kYellow);
     return false;
   }
-  path_ = path;
+  path_ = std::move(path);
   indexLength_ = index_->Length();
   return true;
 }
@@ -105,13 +124,14 @@ void MessageBaseWriter::ShowAlarm(const std::string& text) {
 
 void MessageBaseWriter::CheckMessage(MessageToStore& m) {
   // Control characters would break the board's subject display.
-  for (char& c : m.subject)
-    if (static_cast<unsigned char>(c) < ' ') c = '.';
+  if (common::HasControlByte(m.subject))
+    for (char& c : m.subject)
+      if (static_cast<unsigned char>(c) < ' ') c = '.';
   if (m.blocks.size() > kMaxTextBlocks)
     core_.trap.Fail(platform::kInvalidArgument);
 }
 
-bool MessageBaseWriter::OpenBase(const std::string& path) {
+bool MessageBaseWriter::OpenBase(std::string_view path) {
   if (base_ && path == path_) return true;
   Close();
   return Open(path);
@@ -119,15 +139,19 @@ bool MessageBaseWriter::OpenBase(const std::string& path) {
 
 bool MessageBaseWriter::ReadOrLockHeader(bool locking, const std::string& path,
                                          MessageBaseHeader* header) {
+  readAsWritten_ = false;
   bool whole = locking ? TakeBaseLock(core_, *base_, path, header)
-                       : ReadBaseHeader(*base_, header);
+                       : ReadHeaderFast(header);
   if (!whole) {
     ShowAndLog(core_, "MessageBase Missing: " + path, kYellow);
     Close();
     return false;
   }
   // What a run killed in the middle of an append left goes first.
-  repairs_.BeforeFirstAppend(core_, *base_, *index_, path, locking);
+  if (!repairAsked_) {
+    repairs_.BeforeFirstAppend(core_, *base_, *index_, path, locking);
+    repairAsked_ = true;
+  }
   return true;
 }
 
@@ -136,7 +160,7 @@ bool MessageBaseWriter::Place(const MessageBaseHeader& header,
                               const std::string& path, Placement* at) {
   // The new message goes to the end of the file. A torn last record is
   // kept: the message starts after it, never over it.
-  uint64_t baseLength = base_->Length();
+  uint64_t baseLength = BaseLength(header, locking);
   at->record = static_cast<int64_t>((baseLength + kBaseRecordSize - 1) /
                                     kBaseRecordSize) +
                1;
@@ -178,6 +202,16 @@ bool MessageBaseWriter::Place(const MessageBaseHeader& header,
   return true;
 }
 
+uint64_t MessageBaseWriter::BaseLength(const MessageBaseHeader& header,
+                                       bool locking) {
+  // FAST, and the header as our last append wrote it: the end is where
+  // that append left it (any other writer raises the highest number).
+  if (!locking && left_.length != 0 && header.HighestMsg == left_.highest &&
+      header.LowestMsg == left_.lowest && header.ActiveMsgs == left_.active)
+    return left_.length;
+  return base_->Length();
+}
+
 void MessageBaseWriter::WriteMessageRecords(MessageToStore& m,
                                             const Placement& at) {
   // Header record and text blocks, written as one piece.
@@ -193,12 +227,12 @@ void MessageBaseWriter::WriteMessageRecords(MessageToStore& m,
   mh.MsgNumber = at.number;
   mh.RefNumber = 0;
   mh.RecordCount = static_cast<uint8_t>(m.blocks.size() + 1);
-  mh.Date = m.date;
-  mh.Time = m.time;
+  common::AssignText(mh.Date, m.date);
+  common::AssignText(mh.Time, m.time);
   AssignUpper(mh.ToField, m.addressee);
   AssignUpper(mh.FromField, m.sender);
-  mh.Subject = m.subject;
-  mh.Password = m.password;
+  common::AssignText(mh.Subject, m.subject);
+  common::AssignText(mh.Password, m.password);
   mh.EchoFlag = FirstOr(m.echoFlag, ' ');
   mh.OriginMarker = FirstOr(m.originMarker, ' ');
 
@@ -238,7 +272,40 @@ void MessageBaseWriter::CountTheMessage(const Placement& at, bool careful,
   // FAST with nobody else met: the header is as read at the start of the
   // append, for only this program writes to the base.
   count(header);
-  WriteBaseHeader(core_, *base_, header);
+  WriteHeaderFast(header);
+}
+
+bool MessageBaseWriter::ReadHeaderFast(MessageBaseHeader* header) {
+  BaseRecordBytes rec{};
+  if (base_->ReadRecord(1, rec) != rec.size()) return false;
+  readAsWritten_ = written_.kept && rec == written_.bytes;
+  if (readAsWritten_)
+    *header = written_.header;
+  else
+    *header = DecodeMessageBaseHeader(rec);
+  return true;
+}
+
+void MessageBaseWriter::WriteHeaderFast(const MessageBaseHeader& header) {
+  // Read as we wrote it: the other fields' bytes are what encoding them
+  // again would give, so only the two numbers are put in.
+  BaseRecordBytes& rec = written_.bytes;
+  bool encoded = readAsWritten_ ? PutMbfField(rec, 0, header.HighestMsg) &&
+                                      PutMbfField(rec, 8, header.ActiveMsgs)
+                                : EncodeMessageBaseHeader(header, rec);
+  written_.kept = false;
+  if (!encoded) core_.trap.Fail(platform::kOverflow);
+  base_->WriteRecord(1, rec);
+  // Kept only while the numbers read back as they are: whole and within
+  // MBF's exact range, as a message count is.
+  auto exact = [](double v) {
+    return v >= 0 && v <= kLastExactNumber && v == std::floor(v);
+  };
+  if (exact(header.HighestMsg) && exact(header.LowestMsg) &&
+      exact(header.ActiveMsgs)) {
+    written_.header = header;
+    written_.kept = true;
+  }
 }
 
 double MessageBaseWriter::Append(MessageToStore& m) {
@@ -246,20 +313,29 @@ double MessageBaseWriter::Append(MessageToStore& m) {
   // key: the message goes in whole, and ESC is seen after it.
   HeldKeys held(core_.trap);
   CheckMessage(m);
-  std::string path = common::Trim(m.basePath);
+  std::string_view path = common::TrimView(m.basePath);
   if (!OpenBase(path)) return -1;
   // SLOW: other nodes may be writing, so the lock field is taken.
   bool locking = m.lockMode < kFastMode;
   MessageBaseHeader header;
   core_.trap.lockRetried = 0;
-  if (!ReadOrLockHeader(locking, path, &header)) return -1;
+  if (!ReadOrLockHeader(locking, path_, &header)) return -1;
   Placement at;
-  if (!Place(header, m, locking, path, &at)) return -1;
+  if (!Place(header, m, locking, path_, &at)) return -1;
   WriteMessageRecords(m, at);
   WriteIndexEntry(at);
   // The header is read again, under a lock, unless FAST found no other
   // process in its way: a retried conflict means one is about after all.
-  CountTheMessage(at, locking || core_.trap.lockRetried != 0, header);
+  bool careful = locking || core_.trap.lockRetried != 0;
+  CountTheMessage(at, careful, header);
+  left_ = {};
+  if (!careful && core_.trap.lockRetried == 0) {
+    int64_t end = at.record + static_cast<int64_t>(m.blocks.size());
+    left_.length = static_cast<uint64_t>(end) * kBaseRecordSize;
+    left_.highest = at.number;
+    left_.lowest = header.LowestMsg;
+    left_.active = header.ActiveMsgs + 1;
+  }
   // Free the base for the other nodes.
   if (locking) ReleaseBaseLock(core_, *base_, *index_);
   return at.number;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "processor/core/error_trap.h"
@@ -47,6 +48,13 @@ MessageToStore NetworkMessage(std::string basePath, std::string sender,
                               std::string addressee, std::string subject,
                               std::span<const std::string> blocks,
                               int16_t lockMode = kFastMode);
+// The same into a message kept from call to call (an import stores one
+// message after another): its texts keep their room, nothing is allocated.
+void AssignNetworkMessage(MessageToStore& m, std::string_view basePath,
+                          std::string_view sender, std::string_view addressee,
+                          std::string_view subject,
+                          std::span<const std::string> blocks,
+                          int16_t lockMode = kFastMode);
 
 // The writer keeps the last base it wrote to open until another base is
 // named or it is closed; a fatal exit closes it too.
@@ -74,8 +82,8 @@ class MessageBaseWriter {
   };
 
   void CheckMessage(MessageToStore& m);
-  bool OpenBase(const std::string& path);
-  bool Open(const std::string& path);
+  bool OpenBase(std::string_view path);
+  bool Open(std::string_view path);
   bool ReadOrLockHeader(bool locking, const std::string& path,
                         MessageBaseHeader* header);
   bool Place(const MessageBaseHeader& header, const MessageToStore& m,
@@ -92,10 +100,33 @@ class MessageBaseWriter {
   std::unique_ptr<SharedFile> base_;
   std::unique_ptr<SharedFile> index_;
   std::string path_;
-  uint64_t indexLength_ = 0;      // as last measured
+  uint64_t indexLength_ = 0;  // as last measured
+  // The base as our own last FAST append left it: its length and the
+  // header's numbers. While the header still reads so, nobody has
+  // appended since, and the length need not be asked for again. A length
+  // of 0: to be measured (just opened, SLOW, another process met).
+  struct LeftBehind {
+    uint64_t length = 0;
+    double highest = 0, lowest = 0, active = 0;
+  };
+  uint64_t BaseLength(const MessageBaseHeader& header, bool locking);
+  LeftBehind left_;
+  // The header record as our last FAST append wrote it, and what it reads
+  // as. While the file still holds those bytes, they need not be decoded,
+  // and the next append changes only its two numbers in them.
+  struct WrittenHeader {
+    bool kept = false;
+    BaseRecordBytes bytes{};
+    MessageBaseHeader header;
+  };
+  bool ReadHeaderFast(MessageBaseHeader* header);
+  void WriteHeaderFast(const MessageBaseHeader& header);
+  WrittenHeader written_;
+  bool readAsWritten_ = false;    // this append's header read as written_
   MessageHeader header_;          // the last message's, kept for its room
   std::vector<uint8_t> records_;  // the same
   BaseRepairs repairs_;
+  bool repairAsked_ = false;  // for the open base
   ExitDuty closeOnFatalExit_;
 };
 

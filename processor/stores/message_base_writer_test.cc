@@ -208,6 +208,31 @@ TEST(AppendMessage, KeepsTheBaseOpenUntilAnotherBaseIsNamed) {
   EXPECT_GT(opens("A.ndx"), indexOpens);
 }
 
+TEST(AppendMessage, FastAppendsReadAHeaderChangedBetweenThemAgain) {
+  // One writer appends while another program rewrites the header with the
+  // same highest number: its other bytes and counts are taken as they
+  // stand, not as the writer last wrote them.
+  TestHost t;
+  WriteBase(t, "B", 0, 1, 10);
+  MessageBaseWriter writer(t.core());
+  Message msg("B");
+  ASSERT_EQ(writer.Append(msg.m), 1);
+  ASSERT_EQ(writer.Append(msg.m), 2);
+  EXPECT_EQ(t.ReadFile("B").substr(0, 128), BaseHeaderBytes(2, 1, 2));
+  std::string changed = BaseHeaderBytes(2, 1, 7);
+  changed[127] = 'x';
+  t.WriteFile("B", changed + t.ReadFile("B").substr(128));
+  ASSERT_EQ(writer.Append(msg.m), 3);
+  std::string expected = BaseHeaderBytes(3, 1, 8);
+  expected[127] = 'x';
+  EXPECT_EQ(t.ReadFile("B").substr(0, 128), expected);
+  ASSERT_EQ(writer.Append(msg.m), 4);
+  expected = BaseHeaderBytes(4, 1, 9);
+  expected[127] = 'x';
+  EXPECT_EQ(t.ReadFile("B").substr(0, 128), expected);
+  EXPECT_EQ(t.ReadFile("B").size(), 9u * 128);
+}
+
 TEST(AppendMessage, MissingBaseOrIndexIsReportedAndNothingIsCreated) {
   for (bool haveBase : {false, true}) {
     TestHost t;

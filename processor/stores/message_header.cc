@@ -10,22 +10,27 @@ namespace velt {
 MessageHeader DecodeMessageHeader(
     std::span<const uint8_t, kBaseRecordSize> rec) {
   MessageHeader h;
+  DecodeMessageHeader(rec, h);
+  return h;
+}
+
+void DecodeMessageHeader(std::span<const uint8_t, kBaseRecordSize> rec,
+                         MessageHeader& h) {
   h.Status = static_cast<char>(rec[0]);
   h.MsgNumber = GetMbfField(rec, 1);
   h.RefNumber = GetMbfField(rec, 5);
   h.RecordCount = rec[9];
-  h.Date = common::GetField(rec, 10, 8);
-  h.Time = common::GetField(rec, 18, 5);
-  h.ToField = common::GetField(rec, 23, 25);
+  h.Date.assign(common::FieldView(rec, 10, 8));
+  h.Time.assign(common::FieldView(rec, 18, 5));
+  h.ToField.assign(common::FieldView(rec, 23, 25));
   std::copy_n(rec.begin() + 48, h.ReplyInfo.size(), h.ReplyInfo.begin());
-  h.FromField = common::GetField(rec, 58, 25);
-  h.Subject = common::GetField(rec, 83, 25);
-  h.Password = common::GetField(rec, 108, 12);
+  h.FromField.assign(common::FieldView(rec, 58, 25));
+  h.Subject.assign(common::FieldView(rec, 83, 25));
+  h.Password.assign(common::FieldView(rec, 108, 12));
   h.ActiveFlag = rec[120];
   h.EchoFlag = static_cast<char>(rec[121]);
   std::copy_n(rec.begin() + 122, h.Reserved122.size(), h.Reserved122.begin());
   h.OriginMarker = static_cast<char>(rec[127]);
-  return h;
 }
 
 bool EncodeMessageHeader(const MessageHeader& h,

@@ -58,6 +58,10 @@ static_assert(1 + 4 + 4 + 1 + 8 + 5 + 25 + sizeof(MessageHeader::ReplyInfo) +
 
 MessageHeader DecodeMessageHeader(
     std::span<const uint8_t, kBaseRecordSize> rec);
+// The same into a header the caller keeps (a scan that reads header after
+// header), whose texts keep their room.
+void DecodeMessageHeader(std::span<const uint8_t, kBaseRecordSize> rec,
+                         MessageHeader& into);
 
 // False when a number is too large for MBF.
 bool EncodeMessageHeader(const MessageHeader& header,

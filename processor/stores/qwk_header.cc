@@ -43,22 +43,28 @@ void QwkHeader::SetBlockCount(int64_t blocks) {
 
 QwkHeader DecodeQwkHeader(std::span<const uint8_t, kQwkBlockSize> b) {
   QwkHeader h;
+  DecodeQwkHeader(b, h);
+  return h;
+}
+
+void DecodeQwkHeader(std::span<const uint8_t, kQwkBlockSize> b, QwkHeader& h) {
+  using common::AssignText;
+  using common::FieldView;
   h.Status = static_cast<char>(b[0]);
-  h.NumberField = common::GetField(b, 1, 7);
-  h.Date = common::GetField(b, 8, 8);
-  h.Time = common::GetField(b, 16, 5);
-  h.ToField = common::GetField(b, 21, 25);
-  h.FromField = common::GetField(b, 46, 25);
-  h.Subject = common::GetField(b, 71, 25);
-  h.Password = common::GetField(b, 96, 12);
-  h.RefNumber = common::GetField(b, 108, 8);
-  h.BlockCount = common::GetField(b, kBlockCountOffset, kBlockCountWidth);
+  AssignText(h.NumberField, FieldView(b, 1, 7));
+  AssignText(h.Date, FieldView(b, 8, 8));
+  AssignText(h.Time, FieldView(b, 16, 5));
+  AssignText(h.ToField, FieldView(b, 21, 25));
+  AssignText(h.FromField, FieldView(b, 46, 25));
+  AssignText(h.Subject, FieldView(b, 71, 25));
+  AssignText(h.Password, FieldView(b, 96, 12));
+  AssignText(h.RefNumber, FieldView(b, 108, 8));
+  AssignText(h.BlockCount, FieldView(b, kBlockCountOffset, kBlockCountWidth));
   h.ActiveFlag = b[122];
   h.Conference = {b[123], b[124]};
   h.Reserved125 = b[125];
   h.Reserved126 = b[126];
   h.NetTagFlag = static_cast<char>(b[127]);
-  return h;
 }
 
 void EncodeQwkHeader(const QwkHeader& h, std::span<uint8_t, kQwkBlockSize> b) {

@@ -77,6 +77,10 @@ static_assert(1 + 7 + 8 + 5 + 25 + 25 + 25 + 12 + 8 + 6 + 1 +
               kQwkBlockSize);
 
 QwkHeader DecodeQwkHeader(std::span<const uint8_t, kQwkBlockSize> block);
+// The same into a header kept from message to message: its texts keep
+// their room, so decoding allocates nothing.
+void DecodeQwkHeader(std::span<const uint8_t, kQwkBlockSize> block,
+                     QwkHeader& into);
 void EncodeQwkHeader(const QwkHeader& header,
                      std::span<uint8_t, kQwkBlockSize> block);
 

@@ -1,35 +1,77 @@
 #include "processor/text/pack_lines.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 
 namespace velt {
+
+namespace {
+
+// Writes pieces one after another into the blocks, 128 bytes each. A
+// block is sized once and then written in place, so a block kept from an
+// earlier message keeps its room; the next block is taken only when more
+// bytes come, so a text that fills its last block exactly ends there.
+class BlockFiller {
+ public:
+  explicit BlockFiller(std::span<std::string> blocks) : blocks_(blocks) {
+    out_ = Take(0);
+  }
+
+  void Put(std::string_view piece) {
+    while (!piece.empty()) {
+      if (!Room()) return;
+      size_t take = std::min(piece.size(), kTextBlockSize - at_);
+      std::memcpy(out_ + at_, piece.data(), take);
+      at_ += take;
+      piece.remove_prefix(take);
+    }
+  }
+
+  void Put(char c) {
+    if (Room()) out_[at_++] = c;
+  }
+
+  // The last block's rest blanked; the number of blocks filled.
+  size_t Finish() {
+    std::memset(out_ + at_, ' ', kTextBlockSize - at_);
+    return b_ + 1;
+  }
+
+ private:
+  // False when the blocks are full: the rest is cut.
+  bool Room() {
+    if (at_ < kTextBlockSize) return true;
+    if (b_ + 1 == blocks_.size()) return false;
+    out_ = Take(++b_);
+    at_ = 0;
+    return true;
+  }
+
+  char* Take(size_t b) {
+    blocks_[b].resize(kTextBlockSize);
+    return blocks_[b].data();
+  }
+
+  std::span<std::string> blocks_;
+  size_t b_ = 0;
+  size_t at_ = 0;
+  char* out_;
+};
+
+}  // namespace
 
 int PackLines(const MessageLines& lines, std::span<std::string> blocks) {
   int n = std::clamp(lines.count, 0, kMaxMessageLines);
   while (n > 1 && lines.line[n].empty()) --n;
+  if (blocks.empty()) return 0;
 
-  size_t length = 0;
-  for (int i = 1; i <= n; ++i) length += lines.line[i].size() + 1;
-  std::string text;
-  text.reserve(length);
+  BlockFiller filler(blocks);
   for (int i = 1; i <= n; ++i) {
-    text += lines.line[i];
-    text += kLineEnd;
+    filler.Put(lines.line[i]);
+    filler.Put(kLineEnd);
   }
-
-  size_t needed =
-      std::max<size_t>(1, (text.size() + kTextBlockSize - 1) / kTextBlockSize);
-  size_t filled = std::min(needed, blocks.size());
-  for (size_t b = 0; b < filled; ++b) {
-    size_t at = b * kTextBlockSize;
-    // Assigned in place, so a block keeps the room it had.
-    if (at < text.size())
-      blocks[b].assign(text, at, kTextBlockSize);
-    else
-      blocks[b].clear();
-    blocks[b].resize(kTextBlockSize, ' ');
-  }
-  return static_cast<int>(filled);
+  return static_cast<int>(filler.Finish());
 }
 
 }  // namespace velt

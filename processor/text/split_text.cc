@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/byte_words.h"
 #include "processor/core/colours.h"
 
 namespace velt {
@@ -58,28 +59,27 @@ void ReplaceControls(std::string& t, bool ansiAllowed, TextFlags& flags) {
   }
 }
 
-// Whether the text holds a byte below 0x20, eight bytes at a time: a
-// byte b of a word w is below 0x20 exactly when the high bit of
-// (b - 0x20) & ~b is set, and a borrow only ever runs up from such a byte.
-bool HasLowByte(std::string_view t) {
-  constexpr uint64_t kOnes = 0x0101010101010101ULL;
-  size_t i = 0;
-  for (; i + 8 <= t.size(); i += 8) {
-    uint64_t w;
-    std::memcpy(&w, t.data() + i, 8);
-    if (((w - 0x20 * kOnes) & ~w & 0x80 * kOnes) != 0) return true;
-  }
-  for (; i < t.size(); ++i)
-    if (static_cast<uint8_t>(t[i]) < 0x20) return true;
-  return false;
-}
-
 // Whether a rule of ReplaceControls may find something to replace: every
 // byte those rules replace is below 0x20, and with ANSI permission a "["
 // may follow one of the bytes that become ESC. Most texts hold neither.
 bool MayHaveControls(std::string_view t, bool ansiAllowed) {
-  if (HasLowByte(t)) return true;
+  if (common::HasControlByte(t)) return true;
   return ansiAllowed && t.find('[') != std::string_view::npos;
+}
+
+// Where the blanks at the end of `t` begin (the last record's filling),
+// eight bytes at a time from the end.
+size_t BlankTailStart(std::string_view t) {
+  constexpr uint64_t kBlanks = 0x2020202020202020ULL;
+  size_t end = t.size();
+  while (end >= 8) {
+    uint64_t w;
+    std::memcpy(&w, t.data() + end - 8, 8);
+    if (w != kBlanks) break;
+    end -= 8;
+  }
+  while (end > 0 && t[end - 1] == ' ') --end;
+  return end;
 }
 
 }  // namespace
@@ -89,20 +89,22 @@ TextFlags SplitText(std::string_view text, bool ansiAllowed,
   TextFlags flags;
   lines.Clear();
   // Most texts hold nothing to replace: they are split where they lie.
+  // The blank filling of the last record holds nothing to replace, so
+  // only the text before it is searched.
   std::string replaced;
   std::string_view t = text;
-  if (MayHaveControls(text, ansiAllowed)) {
+  size_t textEnd = BlankTailStart(t);
+  if (MayHaveControls(t.substr(0, textEnd), ansiAllowed)) {
     replaced.assign(text);
     ReplaceControls(replaced, ansiAllowed, flags);
     t = replaced;
+    // A control byte may have become a blank at the text's end.
+    textEnd = BlankTailStart(t);
   }
 
-  // From `lastText` on the text holds blanks only.
-  size_t lastText = t.find_last_not_of(' ');
   size_t at = 0;
   int p = 1;
-  while (at < t.size() && p <= kSplitLineLimit) {
-    if (lastText == std::string::npos || at > lastText) break;
+  while (at < textEnd && p <= kSplitLineLimit) {
     size_t end = t.find(kLineEnd, at);
     if (end == std::string::npos) break;
     std::string& line = lines.line[p];

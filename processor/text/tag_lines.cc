@@ -18,8 +18,11 @@ constexpr int kRemovedColumn = 79;
 // T marked "[NT]" is cut or filled to this width first.
 constexpr size_t kMarkedTagWidth = 67;
 
+// Asked many times a line: most lines already differ in the first byte.
 bool StartsWith(std::string_view s, std::string_view prefix) {
-  return s.substr(0, prefix.size()) == prefix;
+  if (prefix.empty()) return true;
+  if (s.empty() || s[0] != prefix[0]) return false;
+  return s.starts_with(prefix);
 }
 
 bool IsTagLine(std::string_view s) {
@@ -55,10 +58,11 @@ class Table {
     l_.line[l_.count].clear();
     --l_.count;
   }
-  // The number of the appended line (0 when the table was full).
-  int Append(std::string text) {
+  // The number of the appended line (0 when the table was full); the
+  // line past the count keeps its room, so nothing is allocated.
+  int Append(std::string_view text) {
     if (l_.count >= kMaxMessageLines) return 0;
-    l_.line[++l_.count] = std::move(text);
+    l_.line[++l_.count].assign(text);
     return l_.count;
   }
   void Cut(int n) {
@@ -156,7 +160,7 @@ TextFlags ProcessTagLines(MessageLines& lines, char& tagMark,
 
   if (!o.noTag && (tagMark == ' ' || o.forceTag)) {
     if (!w.tagSeen) w.tearLine = t.Append("---");
-    t.Append(std::string(o.tagLine));
+    t.Append(o.tagLine);
     RaiseFlag(flags, {'\xFE', kAddedColumn, kLightGreen});
     ++counters.origin;
   } else if (o.noTag && tagMark == ' ') {

@@ -289,6 +289,27 @@ TEST(TextSteps, PackNeverWritesPastTheBlocksGiven) {
   EXPECT_EQ(PackLines(lines, std::span<std::string>()), 0);
 }
 
+TEST(TextSteps, PackReusesBlocksAndFillsOneExactly) {
+  // The import packs every message into the same blocks: what a longer
+  // message left in them never shows in the next one.
+  std::array<std::string, 150> blocks;
+  MessageLines lines;
+  for (int i = 1; i <= 6; ++i) lines.line[i] = std::string(79, 'x');
+  lines.count = 6;
+  ASSERT_EQ(PackLines(lines, blocks), 4);
+  // 127 bytes and the line end fill the block: no empty block after it.
+  lines.Clear();
+  lines.line[1] = std::string(127, 'y');
+  lines.count = 1;
+  ASSERT_EQ(PackLines(lines, blocks), 1);
+  EXPECT_EQ(blocks[0], std::string(127, 'y') + kE);
+  // A line that runs over a block's end goes on in the next.
+  lines.line[1] = std::string(130, 'z');
+  ASSERT_EQ(PackLines(lines, blocks), 2);
+  EXPECT_EQ(blocks[0], std::string(128, 'z'));
+  EXPECT_EQ(blocks[1], "zz" + kE + std::string(125, ' '));
+}
+
 TEST(TextSteps, SplitKeepsAtMost149LinesWithoutTrailingEmptyOnes) {
   std::string text;
   for (int i = 1; i <= 200; ++i) text += "line " + std::to_string(i) + kE;

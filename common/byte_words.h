@@ -1,0 +1,52 @@
+// Tests and changes of text taken eight bytes at a time, for the steps
+// every imported message passes through (its text split, its names
+// raised). Each byte of a word is looked at on its own: no carry or borrow
+// crosses into the next byte where the result depends on it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace common {
+
+inline constexpr uint64_t kByteOnes = 0x0101010101010101ull;
+
+// Whether `text` holds a byte below 0x20: a byte b of a word w is below
+// 0x20 exactly when the high bit of (b - 0x20) & ~b is set, and a borrow
+// only ever runs up from such a byte.
+inline bool HasControlByte(std::string_view text) {
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t w;
+    std::memcpy(&w, text.data() + i, 8);
+    if (((w - 0x20 * kByteOnes) & ~w & 0x80 * kByteOnes) != 0) return true;
+  }
+  for (; i < text.size(); ++i)
+    if (static_cast<uint8_t>(text[i]) < 0x20) return true;
+  return false;
+}
+
+// `n` bytes from `in` to `out` with the letters a-z raised, every other
+// byte as it is. Of each byte's low seven bits t, t + 0x1F has its high
+// bit set from 'a' on and t + 0x05 from '{' on; neither carries out.
+inline void CopyRaised(char* out, const char* in, size_t n) {
+  constexpr uint64_t kHigh = 0x80 * kByteOnes;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, in + i, 8);
+    uint64_t t = w & ~kHigh;
+    uint64_t letter =
+        (t + 0x1F * kByteOnes) & ~(t + 0x05 * kByteOnes) & ~w & kHigh;
+    w -= letter >> 2;
+    std::memcpy(out + i, &w, 8);
+  }
+  for (; i < n; ++i) {
+    char c = in[i];
+    out[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+}
+
+}  // namespace common
