@@ -38,7 +38,7 @@ std::string MessageBlocks(const PacketMessageSpec& m) {
   h.FromField = m.from;
   h.Subject = m.subject;
   h.Password = m.password;
-  h.RefNumber = "0";
+  h.RefNumber = std::string(1, '0');
   h.BlockCount =
       m.blockCount.empty()
           ? QwkNumberText(static_cast<int64_t>(text.size() / kQwkBlockSize) + 1)
