@@ -1,5 +1,8 @@
 #include "processor/stores/qwk_header.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "common/fields.h"
 #include "common/numbers.h"
 
@@ -67,17 +70,30 @@ void DecodeQwkHeader(std::span<const uint8_t, kQwkBlockSize> b, QwkHeader& h) {
   h.NetTagFlag = static_cast<char>(b[127]);
 }
 
+namespace {
+
+// A text into a field the whole header was blanked for: no padding of its
+// own to write.
+void PutOnBlanks(std::span<uint8_t, kQwkBlockSize> b, size_t offset,
+                 size_t width, std::string_view text) {
+  std::memcpy(b.data() + offset, text.data(), std::min(width, text.size()));
+}
+
+}  // namespace
+
 void EncodeQwkHeader(const QwkHeader& h, std::span<uint8_t, kQwkBlockSize> b) {
+  // Every reply header is made here: one blanking for all the text fields.
+  std::memset(b.data() + 1, ' ', 121);
   b[0] = static_cast<uint8_t>(h.Status);
-  common::PutField(b, 1, 7, h.NumberField);
-  common::PutField(b, 8, 8, h.Date);
-  common::PutField(b, 16, 5, h.Time);
-  common::PutField(b, 21, 25, h.ToField);
-  common::PutField(b, 46, 25, h.FromField);
-  common::PutField(b, 71, 25, h.Subject);
-  common::PutField(b, 96, 12, h.Password);
-  common::PutField(b, 108, 8, h.RefNumber);
-  common::PutField(b, kBlockCountOffset, kBlockCountWidth, h.BlockCount);
+  PutOnBlanks(b, 1, 7, h.NumberField);
+  PutOnBlanks(b, 8, 8, h.Date);
+  PutOnBlanks(b, 16, 5, h.Time);
+  PutOnBlanks(b, 21, 25, h.ToField);
+  PutOnBlanks(b, 46, 25, h.FromField);
+  PutOnBlanks(b, 71, 25, h.Subject);
+  PutOnBlanks(b, 96, 12, h.Password);
+  PutOnBlanks(b, 108, 8, h.RefNumber);
+  PutOnBlanks(b, kBlockCountOffset, kBlockCountWidth, h.BlockCount);
   b[122] = h.ActiveFlag;
   b[123] = h.Conference[0];
   b[124] = h.Conference[1];
