@@ -26,6 +26,16 @@ inline void AssignText(std::string& to, std::string_view text) {
   else
     to.assign(text);
 }
+// AssignText of rec[kOffset, kOffset+kWidth): the width known, the bytes of
+// a kept text go over as one block of that size.
+template <size_t kOffset, size_t kWidth>
+void AssignField(std::string& to, std::span<const uint8_t> rec) {
+  const char* from = reinterpret_cast<const char*>(rec.data()) + kOffset;
+  if (to.size() == kWidth)
+    std::char_traits<char>::copy(to.data(), from, kWidth);
+  else
+    to.assign(from, kWidth);
+}
 
 // `text` cut or blank-padded to `width`.
 std::string PadRight(std::string_view text, size_t width);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "common/fields.h"
 #include "processor/routing/header_rules.h"
 
 namespace velt {
@@ -26,7 +27,12 @@ bool IsPrivateUser(const NameLists& names, std::string_view name) {
 // A name field as the export compares and sends it: cut or blank-padded
 // to 25, in the room `to` already has.
 void AssignPadded(std::string& to, std::string_view name) {
-  to.assign(name.substr(0, std::min(name.size(), kPersonNameWidth)));
+  name = name.substr(0, std::min(name.size(), kPersonNameWidth));
+  if (name.size() == kPersonNameWidth) {
+    common::AssignText(to, name);  // the stored field: no padding to add
+    return;
+  }
+  to.assign(name);
   to.resize(kPersonNameWidth, ' ');
 }
 
@@ -62,15 +68,18 @@ void ChooseForExport(const MessageHeader& header, const Settings& settings,
   c.fate = ExportFate::kDead;
   c.toHostSysop = false;
   c.status = ' ';
-  c.to.clear();
-  c.from.clear();
   bool ignoreEcho = (confFlags & CF_IGNORE_ECHO) != 0;
   bool echo = header.EchoFlag == 'E';
   c.nonEcho = !echo && !ignoreEcho;
   c.fromHost = header.OriginMarker == NetTagChar(settings);
   if (header.ActiveFlag != kActiveMessage || !(echo || ignoreEcho) ||
-      c.fromHost)
+      c.fromHost) {
+    // A dead message has no names; those of the last sent one keep their
+    // room.
+    c.to.clear();
+    c.from.clear();
     return;
+  }
 
   // Private decision: 1 holds back what may be cleared below, 2 holds back
   // for good (unless it goes to the host sysop).

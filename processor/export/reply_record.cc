@@ -1,5 +1,8 @@
 #include "processor/export/reply_record.h"
 
+#include <string_view>
+
+#include "common/fields.h"
 #include "processor/text/pack_lines.h"
 #include "processor/text/split_text.h"
 
@@ -17,16 +20,20 @@ void FillReplyHeader(const MessageHeader& local, const ExportChoice& c,
   // What a reply carries besides: the reference "0", the active flag, the
   // reserved 0 bytes and the net tag flag "*", a fresh header's defaults.
   static const QwkHeader kFresh;
+  static constexpr std::string_view kNoPassword = "            ";
   h.Status = c.status;
   h.SetReplyConference(hostConference);
-  h.Date = local.Date;
-  h.Time = local.Time;
-  h.ToField = c.to;
-  h.FromField = c.from;
-  h.Subject = local.Subject;
-  h.Password.assign(12, ' ');
-  h.RefNumber = kFresh.RefNumber;
-  h.BlockCount = kFresh.BlockCount;
+  // The header is filled anew for every message: texts as long as the last
+  // ones are copied over them.
+  using common::AssignText;
+  AssignText(h.Date, local.Date);
+  AssignText(h.Time, local.Time);
+  AssignText(h.ToField, c.to);
+  AssignText(h.FromField, c.from);
+  AssignText(h.Subject, local.Subject);
+  AssignText(h.Password, kNoPassword);
+  AssignText(h.RefNumber, kFresh.RefNumber);
+  AssignText(h.BlockCount, kFresh.BlockCount);
   h.ActiveFlag = kFresh.ActiveFlag;
   h.Reserved125 = kFresh.Reserved125;
   h.Reserved126 = kFresh.Reserved126;
