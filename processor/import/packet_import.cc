@@ -15,6 +15,7 @@
 #include "processor/pointers/conference_lookup.h"
 #include "processor/pointers/conference_totals.h"
 #include "processor/pointers/host_files.h"
+#include "processor/pointers/lifetime_counter.h"
 #include "processor/pointers/pointer_file.h"
 #include "processor/routing/configuration.h"
 #include "processor/session/node_status.h"
@@ -190,6 +191,12 @@ void PacketImport::EndJournal(const ImportOutcome& outcome) {
   // still in place, must not be imported again, so the journal stays,
   // marked complete, until that packet's import ends.
   bool lone = request_.packetName.empty() && !journal_.packetName.empty();
+  // MSGCOUNT.BIN first, then the journal: the journal below no longer
+  // holds the messages the counter has not counted, and the run writes the
+  // counter only after its clean-up. A kill between the two writes then
+  // leaves the counter at the journal's last count, which a resume takes
+  // as counted; the other order loses the packet's whole count.
+  if (journalOwned_) WriteLifetimeCounter(s_.core, s_.files.lifetime);
   if (!outcome.keepPacket && !lone) {
     journalWriter_->Remove();
     return;
