@@ -379,12 +379,14 @@ TEST(ImportPacket, DamagedPacketsLeaveTheBasesWhole) {
   }
 }
 
-TEST(ImportPacket, TheCounterIsOnDiskBeforeTheJournalLetsGoOfItsCount) {
+TEST(ImportPacket, APacketsEndLeavesItsCountOnDiskAndItsJournalComplete) {
   // The run writes MSGCOUNT.BIN only in its clean-up, after the packet's
   // import returns; a kill before that must find the count either in
-  // MSGCOUNT.BIN or still in the journal. Checked where the import
-  // returns: the packet itself (journal removed) and a MESSAGES.DAT a
-  // killed run left behind (journal kept, marked complete, for its packet).
+  // MSGCOUNT.BIN or still in the journal, and the packet, not yet
+  // deleted, must not be taken for new. Checked where the import returns:
+  // the packet itself (its journal left complete for the run to remove
+  // once the packet is gone) and a MESSAGES.DAT a killed run left behind
+  // (its journal kept, complete, for its packet).
   std::vector<PacketMessageSpec> messages;
   for (int i = 0; i < 30; ++i) messages.push_back(Msg(i < 20 ? 1 : 7));
   std::string packet = BuildPacket(messages);
@@ -415,13 +417,12 @@ TEST(ImportPacket, TheCounterIsOnDiskBeforeTheJournalLetsGoOfItsCount) {
         before + 30);
     std::optional<ImportJournal> left =
         JournalWriter(b.core, journalName).Read();
-    EXPECT_EQ(left.has_value(), lone);
-    if (left) {
-      EXPECT_TRUE(left->complete);
-      // Nothing left uncounted: the counter on disk holds it all.
-      EXPECT_EQ(left->lifetimeNow, left->lifetimeBase);
-      EXPECT_EQ(left->lifetimeNow, before + 30);
-    }
+    EXPECT_EQ(outcome.finishedJournal.empty(), lone);
+    ASSERT_TRUE(left);
+    EXPECT_TRUE(left->complete);
+    // Nothing left uncounted: the counter on disk holds it all.
+    EXPECT_EQ(left->lifetimeNow, left->lifetimeBase);
+    EXPECT_EQ(left->lifetimeNow, before + 30);
   }
 }
 
