@@ -778,7 +778,12 @@ TEST(VeltImport, AStopSignalEndsTheImportAfterAWholeMessage) {
   // The board in memory where the system has such a folder: the appends'
   // commits to disk are what takes the time here, not what is tested.
   if (access("/dev/shm", W_OK) == 0) setenv("TMPDIR", "/dev/shm", 1);
-  std::mt19937 random(std::random_device{}());
+  // A failure names its seed; KILL_TEST_SEED runs those moments again.
+  uint32_t seed = std::random_device{}();
+  if (const char* fixed = std::getenv("KILL_TEST_SEED"))
+    seed = static_cast<uint32_t>(std::strtoul(fixed, nullptr, 10));
+  SCOPED_TRACE("KILL_TEST_SEED=" + std::to_string(seed));
+  std::mt19937 random(seed);
   for (int round = 0; round < 3; ++round) {
     ImportBoard board;
     board.config_ = {"KILLQWK=YES", "NETUSER=NODES.DAT", "NODE=1"};

@@ -64,6 +64,10 @@ struct ImportOutcome {
   // DUPCHECK: the same MESSAGES.DAT was imported to its end before, and
   // nothing of it was imported again.
   bool repeated = false;
+  // The journal of a packet imported to its end, kept marked complete
+  // until the run has deleted the packet: a kill before that finds the
+  // packet done, not new. The run removes it then; empty when none.
+  std::string finishedJournal;
 };
 
 // `skiptoConf` is the run's SKIPTO conference (-1 none), cleared here once

@@ -17,11 +17,13 @@
 #include "common/numbers.h"
 #include "platform/fakes/test_util.h"
 #include "processor/core/shared_file.h"
+#include "processor/import/import_journal.h"
 #include "processor/import/testing/import_board.h"
 #include "processor/import/testing/packet_builder.h"
 #include "processor/pointers/caller_log.h"
 #include "processor/pointers/host_files.h"
 #include "processor/pointers/host_state.h"
+#include "processor/pointers/lifetime_counter.h"
 #include "processor/pointers/testing/small_board.h"
 #include "processor/routing/configuration.h"
 #include "processor/session/session.h"
@@ -374,6 +376,53 @@ TEST(ImportPacket, DamagedPacketsLeaveTheBasesWhole) {
       int64_t pointer = common::ParseInteger(b.Pointer(conf).substr(8, 7));
       ASSERT_LE(pointer, walk.header->HighestMsg) << i << " " << conf;
     }
+  }
+}
+
+TEST(ImportPacket, APacketsEndLeavesItsCountOnDiskAndItsJournalComplete) {
+  // The run writes MSGCOUNT.BIN only in its clean-up, after the packet's
+  // import returns; a kill before that must find the count either in
+  // MSGCOUNT.BIN or still in the journal, and the packet, not yet
+  // deleted, must not be taken for new. Checked where the import returns:
+  // the packet itself (its journal left complete for the run to remove
+  // once the packet is gone) and a MESSAGES.DAT a killed run left behind
+  // (its journal kept, complete, for its packet).
+  std::vector<PacketMessageSpec> messages;
+  for (int i = 0; i < 30; ++i) messages.push_back(Msg(i < 20 ? 1 : 7));
+  std::string packet = BuildPacket(messages);
+  for (bool lone : {false, true}) {
+    SCOPED_TRACE(lone ? "a lone MESSAGES.DAT" : "the packet");
+    ImportBench b;
+    std::string journalName = JournalFileName(b.files.pointerFileName);
+    int32_t before = b.files.lifetime.count;
+    if (lone) {
+      // What the killed run left: its journal, nothing stored yet.
+      std::span<const uint8_t> bytes(
+          reinterpret_cast<const uint8_t*>(packet.data()), packet.size());
+      ImportJournal killed;
+      killed.packetName = b.request.packetName;
+      killed.messagesSize = packet.size();
+      killed.messagesHash = PacketHash(bytes, &killed.total);
+      killed.lifetimeBase = killed.lifetimeNow = before;
+      JournalWriter(b.core, journalName).Write(killed, false);
+      b.request.packetName.clear();
+    }
+    ImportOutcome outcome = b.Import(packet);
+    EXPECT_FALSE(outcome.keepPacket);
+    ASSERT_EQ(b.files.lifetime.count, before + 30);
+    std::string counter = b.t.ReadFile("MSGCOUNT.BIN");
+    EXPECT_EQ(
+        LifetimeCountOf(std::span<const uint8_t>(
+            reinterpret_cast<const uint8_t*>(counter.data()), counter.size())),
+        before + 30);
+    std::optional<ImportJournal> left =
+        JournalWriter(b.core, journalName).Read();
+    EXPECT_EQ(outcome.finishedJournal.empty(), lone);
+    ASSERT_TRUE(left);
+    EXPECT_TRUE(left->complete);
+    // Nothing left uncounted: the counter on disk holds it all.
+    EXPECT_EQ(left->lifetimeNow, left->lifetimeBase);
+    EXPECT_EQ(left->lifetimeNow, before + 30);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "processor/pointers/conference_lookup.h"
 #include "processor/pointers/conference_totals.h"
 #include "processor/pointers/host_files.h"
+#include "processor/pointers/lifetime_counter.h"
 #include "processor/pointers/pointer_file.h"
 #include "processor/routing/configuration.h"
 #include "processor/session/node_status.h"
@@ -184,19 +185,30 @@ void PacketImport::WriteJournal(bool stored) {
   journalWriter_->Write(journal_, Slow());
 }
 
-void PacketImport::EndJournal(const ImportOutcome& outcome) {
+void PacketImport::EndJournal(ImportOutcome& outcome) {
   if (!journalWriter_) return;
   // A MESSAGES.DAT a killed run left without its packet: the packet,
   // still in place, must not be imported again, so the journal stays,
   // marked complete, until that packet's import ends.
   bool lone = request_.packetName.empty() && !journal_.packetName.empty();
+  // MSGCOUNT.BIN first, then the journal: the journal below no longer
+  // holds the messages the counter has not counted, and the run writes the
+  // counter only after its clean-up. A kill between the two writes then
+  // leaves the counter at the journal's last count, which a resume takes
+  // as counted; the other order loses the packet's whole count.
+  if (journalOwned_) WriteLifetimeCounter(s_.core, s_.files.lifetime);
   if (!outcome.keepPacket && !lone) {
-    journalWriter_->Remove();
-    return;
+    // Nothing of this packet in it: another packet's, which this one
+    // replaces.
+    if (!journalOwned_) {
+      journalWriter_->Remove();
+      return;
+    }
+    outcome.finishedJournal = JournalFileName(s_.files.pointerFileName);
   }
-  // The journal stays for the packet kept (ESC, a damaged message) or
-  // still to come: this run goes on to write the counter and the logs, so
-  // nothing of its counts is left for the next.
+  // The journal stays for the packet kept (ESC, a damaged message), still
+  // to come, or still to be deleted: this run goes on to write the counter
+  // and the logs, so nothing of its counts is left for the next.
   if (!journalOwned_) return;
   if (!outcome.keepPacket) {
     journal_.complete = true;

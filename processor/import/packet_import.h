@@ -73,7 +73,7 @@ class PacketImport {
   void NameUnmapped();
   bool Slow() const;
   void WriteJournal(bool stored);
-  void EndJournal(const ImportOutcome& outcome);
+  void EndJournal(ImportOutcome& outcome);
 
   After HandleMessage(PacketMessage& m);
   void RewriteHeader(const PacketMessage& m);

@@ -26,6 +26,7 @@ DriverEnd ImportRun(Run& run, const Scans& scans) {
   ImportOutcome outcome = scans.importPacket(s, request, run.skiptoConf);
   if (outcome.keepPacket) settings.killQwk = 0;
   if (outcome.resumed) run.importResumed = true;
+  run.finishedJournal = outcome.finishedJournal;
 
   ShowRunSummary(core.console, s.counters, run.cmdWord, core.screenRows,
                  [&core] { RedrawWindowSides(core); });

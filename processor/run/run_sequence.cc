@@ -157,6 +157,15 @@ void DeleteImportedPacket(Run& run) {
     DeleteFile(run.core, run.currentPacket);
 }
 
+// Only after the packet is gone: a kill before finds the journal complete
+// and the packet is not imported a second time.
+void RemoveFinishedJournal(Run& run) {
+  if (run.finishedJournal.empty()) return;
+  if (FileExists(run.core, run.finishedJournal))
+    DeleteFile(run.core, run.finishedJournal);
+  run.finishedJournal.clear();
+}
+
 DriverEnd Dispatch(Run& run, const Scans& scans) {
   if (run.cmdWord == "EXPORT") return ExportRun(run, scans);
   return ImportRun(run, scans);
@@ -197,6 +206,7 @@ void RunSequence(Run& run, const Scans& scans) {
     }
     CleanUp(run);
     DeleteImportedPacket(run);
+    RemoveFinishedJournal(run);
     if (!importing || !NextPacket(run)) break;
   }
   WriteLogs(run);

@@ -84,6 +84,9 @@ struct Run {
   // The packet's import resumed the one a killed run began: it counts as
   // imported even when nothing was left to store.
   bool importResumed = false;
+  // The journal of the packet imported to its end, removed once the run
+  // has deleted (or kept) the packet.
+  std::string finishedJournal;
   double runStartTime = 0;
 
   // What OpenHostState needs of start-up.
