@@ -118,11 +118,10 @@ DupHashes::DupHashes(Core& core, std::string fileName)
         for (int k = 0; k < 8; ++k)
           v |= static_cast<uint64_t>(b[kHead + i * 8 + k]) << (8 * k);
         ring_[i] = v;
-        set_.insert(v);
+        set_.Insert(v);
       }
     }
   }
-  set_.reserve(kDupHashes);
 }
 
 DupHashes::~DupHashes() = default;
@@ -139,12 +138,12 @@ void DupHashes::Add(uint64_t hash) {
     map_ = file_->MapShared(kFileSize);
   }
   if (next_ < ring_.size()) {
-    set_.erase(ring_[next_]);
+    set_.Erase(ring_[next_]);
     ring_[next_] = hash;
   } else {
     ring_.push_back(hash);
   }
-  set_.insert(hash);
+  set_.Insert(hash);
   std::array<uint8_t, 8> slot{};
   for (int k = 0; k < 8; ++k) slot[k] = static_cast<uint8_t>(hash >> (8 * k));
   Store(kHead + uint64_t{next_} * 8, slot);
