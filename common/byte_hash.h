@@ -15,19 +15,64 @@ namespace common {
 
 inline constexpr uint64_t kByteHashSeed = 14695981039346656037ull;
 
+namespace byte_hash_detail {
+
+inline constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+
+inline uint64_t Word(const uint8_t* p) {
+  uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  if constexpr (std::endian::native == std::endian::big)
+    word = __builtin_bswap64(word);
+  return word;
+}
+
+inline uint64_t Mix(uint64_t h, uint64_t word) {
+  h = (h ^ word) * kMultiplier;
+  return h ^ (h >> 29);
+}
+
+}  // namespace byte_hash_detail
+
 inline uint64_t HashBytes(uint64_t h, std::span<const uint8_t> bytes) {
-  constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+  using byte_hash_detail::kMultiplier;
+  using byte_hash_detail::Mix;
+  using byte_hash_detail::Word;
   const uint8_t* p = bytes.data();
-  size_t n = bytes.size(), i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, p + i, sizeof word);
-    if constexpr (std::endian::native == std::endian::big)
-      word = __builtin_bswap64(word);
-    h = (h ^ word) * kMultiplier;
-    h ^= h >> 29;
+  const size_t n = bytes.size();
+  // Every message's lines and every packet pass through here: two words
+  // a turn, and the last bytes with no loop, for fewer steps per byte.
+  const uint8_t* words = p + (n & ~size_t{15});
+  for (; p != words; p += 16) h = Mix(Mix(h, Word(p)), Word(p + 8));
+  if (n & 8) {
+    h = Mix(h, Word(p));
+    p += 8;
   }
-  for (; i < n; ++i) h = (h ^ p[i]) * kMultiplier;
+  switch (n & 7) {
+    case 7:
+      h = (h ^ *p++) * kMultiplier;
+      [[fallthrough]];
+    case 6:
+      h = (h ^ *p++) * kMultiplier;
+      [[fallthrough]];
+    case 5:
+      h = (h ^ *p++) * kMultiplier;
+      [[fallthrough]];
+    case 4:
+      h = (h ^ *p++) * kMultiplier;
+      [[fallthrough]];
+    case 3:
+      h = (h ^ *p++) * kMultiplier;
+      [[fallthrough]];
+    case 2:
+      h = (h ^ *p++) * kMultiplier;
+      [[fallthrough]];
+    case 1:
+      h = (h ^ *p) * kMultiplier;
+      [[fallthrough]];
+    case 0:
+      break;
+  }
   // The length ends the piece, so that "ab" + "c" is not "a" + "bc".
   return (h ^ n) * kMultiplier;
 }

@@ -1,6 +1,7 @@
 #include "processor/import/dup_check.h"
 
 #include <array>
+#include <cstring>
 
 #include "common/byte_hash.h"
 #include "common/fields.h"
@@ -16,20 +17,51 @@ constexpr uint64_t kFileSize = kHead + uint64_t{kDupHashes} * 8;
 
 using common::HashBytes;
 
+// The header's fields come padded with blanks: those go eight at a time.
 std::string_view TrimBlanks(std::string_view s) {
-  size_t end = s.find_last_not_of(' ');
-  if (end == std::string_view::npos) return {};
-  size_t start = s.find_first_not_of(' ');
-  return s.substr(start, end + 1 - start);
+  constexpr uint64_t kEightBlanks = 0x2020202020202020ull;
+  size_t end = s.size();
+  for (uint64_t word; end >= 8; end -= 8) {
+    std::memcpy(&word, s.data() + end - 8, sizeof word);
+    if (word != kEightBlanks) break;
+  }
+  while (end > 0 && s[end - 1] == ' ') --end;
+  size_t start = 0;
+  while (start < end && s[start] == ' ') ++start;
+  return s.substr(start, end - start);
 }
 
-// Lines a hub or gateway adds or rewrites on the way.
-bool Rewritten(std::string_view line) {
+// Lines a hub or gateway adds or rewrites on the way, `t` without its
+// blanks at either end and not empty. Most lines differ at their first
+// character, so that is looked at first.
+bool Rewritten(std::string_view t) {
+  switch (t[0]) {
+    case '-':
+      return t.starts_with("---");
+    case '*':
+      return t.size() == 1 || t[1] == ' ';  // "*", "* Origin:" ...
+    case '\xFE':
+      return t.starts_with("\xFE ");
+    case '.':
+      return t.starts_with("...");
+    case 'S':
+      return t.starts_with("SEEN-BY:");
+    case '\x01':
+      return true;
+    default:
+      return false;
+  }
+}
+
+constexpr size_t kDropped = std::string_view::npos;
+
+// The line's length without its trailing blanks, or kDropped for a line
+// a hub rewrites.
+size_t KeptLength(std::string_view line) {
   std::string_view t = TrimBlanks(line);
-  return t.starts_with("---") || t.starts_with("* Origin:") ||
-         t.starts_with("* ") || t.starts_with("\xFE ") || t == "*" ||
-         t.starts_with("...") || t.starts_with("SEEN-BY:") ||
-         t.starts_with("\x01");
+  if (t.empty()) return 0;
+  if (Rewritten(t)) return kDropped;
+  return static_cast<size_t>(t.data() - line.data()) + t.size();
 }
 
 void PutU32(uint8_t* at, uint32_t v) {
@@ -56,21 +88,17 @@ uint64_t MessageHash(int conference, std::string_view from, std::string_view to,
   h = HashBytes(h, TrimBlanks(time));
   // Blank lines at the end count for nothing, wherever the rewritten
   // lines stood among them: the text is the kept lines up to the last
-  // that is not blank, each without its trailing blanks.
-  int last = 0;
-  for (int i = lines.count; i >= 1 && last == 0; --i) {
-    const std::string& line = lines.line[static_cast<size_t>(i)];
-    if (line.find_last_not_of(' ') != std::string::npos && !Rewritten(line))
-      last = i;
-  }
-  for (int i = 1; i <= last; ++i) {
+  // that is not blank, each without its trailing blanks. One pass: the
+  // hash as it stood after the last line that is not blank is the one.
+  uint64_t kept = h;
+  for (int i = 1; i <= lines.count; ++i) {
     std::string_view line = lines.line[static_cast<size_t>(i)];
-    if (Rewritten(line)) continue;
-    size_t end = line.find_last_not_of(' ');
-    h = HashBytes(h, end == std::string_view::npos ? std::string_view()
-                                                   : line.substr(0, end + 1));
+    size_t length = KeptLength(line);
+    if (length == kDropped) continue;
+    h = HashBytes(h, line.substr(0, length));
+    if (length != 0) kept = h;
   }
-  return h;
+  return kept;
 }
 
 DupHashes::DupHashes(Core& core, std::string fileName)
@@ -90,11 +118,10 @@ DupHashes::DupHashes(Core& core, std::string fileName)
         for (int k = 0; k < 8; ++k)
           v |= static_cast<uint64_t>(b[kHead + i * 8 + k]) << (8 * k);
         ring_[i] = v;
-        set_.insert(v);
+        set_.Insert(v);
       }
     }
   }
-  set_.reserve(kDupHashes);
 }
 
 DupHashes::~DupHashes() = default;
@@ -111,12 +138,12 @@ void DupHashes::Add(uint64_t hash) {
     map_ = file_->MapShared(kFileSize);
   }
   if (next_ < ring_.size()) {
-    set_.erase(ring_[next_]);
+    set_.Erase(ring_[next_]);
     ring_[next_] = hash;
   } else {
     ring_.push_back(hash);
   }
-  set_.insert(hash);
+  set_.Insert(hash);
   std::array<uint8_t, 8> slot{};
   for (int k = 0; k < 8; ++k) slot[k] = static_cast<uint8_t>(hash >> (8 * k));
   Store(kHead + uint64_t{next_} * 8, slot);

@@ -18,9 +18,9 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
+#include "processor/import/dup_check_set.h"
 #include "processor/text/message_lines.h"
 
 namespace velt {
@@ -41,7 +41,7 @@ class DupHashes {
   DupHashes(Core& core, std::string fileName);
   ~DupHashes();
 
-  bool Seen(uint64_t hash) const { return set_.count(hash) != 0; }
+  bool Seen(uint64_t hash) const { return set_.Contains(hash); }
   void Add(uint64_t hash);
 
  private:
@@ -53,7 +53,7 @@ class DupHashes {
   std::unique_ptr<SharedFile> file_;
   std::span<uint8_t> map_;  // the file in memory, when mapped
   std::vector<uint64_t> ring_;
-  std::unordered_set<uint64_t> set_;
+  DupHashSet set_{kDupHashes};
   uint32_t next_ = 0;
 };
 

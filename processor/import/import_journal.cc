@@ -72,7 +72,7 @@ uint64_t PacketHash(RecordSource& records, int64_t* messages) {
   uint64_t h = HashBytes(kHashSeed, piece);
   PacketWalk walk(records);
   int64_t next = kFirstMessageRecord;
-  while (std::optional<PacketMessage> m = walk.NextPlace()) {
+  while (std::optional<PacketPlace> m = walk.NextPlace()) {
     std::span<const uint8_t> header = records.Get(m->record, 1);
     h = HashBytes(h, header.subspan(1, kToStart - 1));
     h = HashBytes(h, header.subspan(kFromEnd));

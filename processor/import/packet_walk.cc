@@ -103,8 +103,8 @@ bool PacketWalk::Next(PacketMessage& into) {
   return true;
 }
 
-std::optional<PacketMessage> PacketWalk::NextPlace() {
-  std::optional<PacketMessage> m(std::in_place);
+std::optional<PacketPlace> PacketWalk::NextPlace() {
+  std::optional<PacketPlace> m(std::in_place);
   if (Step(*m) == nullptr) m.reset();
   return m;
 }

@@ -105,7 +105,7 @@ class PacketWalk {
   bool Next(PacketMessage& into);
   // The same walk with the header left undecoded (a pass that needs only
   // where the messages lie).
-  std::optional<PacketMessage> NextPlace();
+  std::optional<PacketPlace> NextPlace();
 
   // The record the next message starts at (its header).
   int64_t currentRecord() const { return current_; }
