@@ -335,7 +335,7 @@ TEST_F(ConverterRun, TranscriptIsUtf8FromCodePage437) {
       }));
 }
 
-TEST_F(ConverterRun, SpecialFilesAreRefusedWithoutWaiting) {
+TEST_F(ConverterRun, NonRegularFilesAreRefusedWithoutWaiting) {
   ASSERT_EQ(mkfifo((dir_ / "FIFO").c_str(), 0600), 0);
   Write("CNAMES", Cnames({Block{}}));
   auto run = [&](const std::string& program,
@@ -476,7 +476,7 @@ TEST_F(ConverterRun, HostileBytesReachNoTerminal) {
     Result r = Run("mkboard", {"-i", "CNAMES"});
     EXPECT_EQ(r.code, 6) << r.err;
     std::string allowed = r.err;
-    // The bell, the line ends and the two tabs of the specified message.
+    // The bell, the line ends and the two tabs of the message as it must read.
     ASSERT_EQ(allowed.substr(0, 1), "\a") << r.err;
     allowed.erase(0, 1);
     for (const char* tab : {"\n\tCNAMES:[", "\n\tDLPATH:["}) {

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "platform/fakes/fake_environment.h"
-#include "platform/fakes/special_files.h"
+#include "platform/fakes/nonregular_files.h"
 #include "platform/fakes/test_util.h"
 #include "platform/real_files.h"
 

@@ -209,7 +209,7 @@ TEST_F(RealFilesTest, RemoveRenameModifiedTime) {
   EXPECT_EQ(files_.ModifiedTime("C:\\NONE", &t).code, kFileNotFound);
 }
 
-TEST_F(RealFilesTest, SpecialFilesOpenWithoutWaitingAndTellTheirKind) {
+TEST_F(RealFilesTest, NonRegularFilesOpenWithoutWaitingAndTellTheirKind) {
   ASSERT_EQ(mkfifo((tmp_ / "FIFO").c_str(), 0600), 0);
   WriteFile(tmp_ / "PLAIN", "x");
   fs::create_directories(tmp_ / "DIR");

@@ -140,12 +140,12 @@ Launcher::~Launcher() {
   }
 }
 
-ChildRun Launcher::Run(const ChildSpec& spec) {
-  std::vector<std::string> request = {spec.program, spec.dir, spec.outPath,
-                                      spec.errPath,
-                                      std::to_string(spec.args.size())};
-  request.insert(request.end(), spec.args.begin(), spec.args.end());
-  for (const auto& [k, v] : spec.env) request.push_back(k + "=" + v);
+ChildRun Launcher::Run(const ChildCommand& command) {
+  std::vector<std::string> request = {command.program, command.dir,
+                                      command.outPath, command.errPath,
+                                      std::to_string(command.args.size())};
+  request.insert(request.end(), command.args.begin(), command.args.end());
+  for (const auto& [k, v] : command.env) request.push_back(k + "=" + v);
   std::string msg;
   uint32_t count = static_cast<uint32_t>(request.size());
   msg.append(reinterpret_cast<const char*>(&count), sizeof count);

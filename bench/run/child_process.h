@@ -21,7 +21,7 @@ struct ChildRun {
 // What to run: `program` with `args` in `dir`, with exactly the
 // environment `env`, standard input from /dev/null and standard output
 // and error to the files `outPath` and `errPath`.
-struct ChildSpec {
+struct ChildCommand {
   std::string program;
   std::vector<std::string> args;
   std::string dir;
@@ -42,7 +42,7 @@ class Launcher {
   Launcher(const Launcher&) = delete;
   Launcher& operator=(const Launcher&) = delete;
 
-  ChildRun Run(const ChildSpec& spec);
+  ChildRun Run(const ChildCommand& command);
 
  private:
   pid_t pid_ = -1;

@@ -293,24 +293,24 @@ class Bench {
     CopyBoard(board, run);
     std::string out = (work_ / (velt ? "velt.out" : "floor.out")).string();
     std::string err = (work_ / (velt ? "velt.err" : "floor.err")).string();
-    ChildSpec spec;
-    spec.dir = run.string();
-    spec.outPath = out;
-    spec.errPath = err;
-    spec.env = {{"PATH", "/usr/bin:/bin"}, {"HOME", run.string()}};
+    ChildCommand command;
+    command.dir = run.string();
+    command.outPath = out;
+    command.errPath = err;
+    command.env = {{"PATH", "/usr/bin:/bin"}, {"HOME", run.string()}};
     if (velt) {
-      spec.program = o_.velt;
-      spec.args = {kind == RunKind::kExport ? "EXPORT" : "IMPORT",
-                   std::string(kHostId)};
-      spec.env["LD_PRELOAD"] = VELT_FAST_CLOCK;
+      command.program = o_.velt;
+      command.args = {kind == RunKind::kExport ? "EXPORT" : "IMPORT",
+                      std::string(kHostId)};
+      command.env["LD_PRELOAD"] = VELT_FAST_CLOCK;
     } else {
-      spec.program = VELT_FLOOR_PROGRAM;
-      spec.args = {kind == RunKind::kExport       ? "EXPORT"
-                   : kind == RunKind::kImportSlow ? "IMPORT-SLOW"
-                                                  : "IMPORT",
-                   run.string()};
+      command.program = VELT_FLOOR_PROGRAM;
+      command.args = {kind == RunKind::kExport       ? "EXPORT"
+                      : kind == RunKind::kImportSlow ? "IMPORT-SLOW"
+                                                     : "IMPORT",
+                      run.string()};
     }
-    ChildRun c = launcher_.Run(spec);
+    ChildRun c = launcher_.Run(command);
     std::string failure =
         c.ended
             ? CheckRun(run, kind, messages, expected, velt)

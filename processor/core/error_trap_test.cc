@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fakes/special_files.h"
+#include "platform/fakes/nonregular_files.h"
 #include "processor/core/colours.h"
 #include "processor/core/error_log.h"
 #include "processor/core/run_end.h"

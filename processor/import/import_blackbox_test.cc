@@ -42,7 +42,7 @@ using testing::kImportBoard;
 using testing::kRecordSize;
 using testing::Mbf;
 using testing::MessageBlocks;
-using testing::PacketMessageSpec;
+using testing::PacketMessageParts;
 using testing::PtrRecord;
 
 // A message header record as the board keeps it, built here field by
@@ -170,9 +170,9 @@ class ImportBoard {
   TempDir dir_;
 };
 
-PacketMessageSpec Msg(int conference, std::string subject = "Hello",
-                      std::vector<std::string> lines = {"Hello there."}) {
-  PacketMessageSpec m;
+PacketMessageParts Msg(int conference, std::string subject = "Hello",
+                       std::vector<std::string> lines = {"Hello there."}) {
+  PacketMessageParts m;
   m.conference = conference;
   m.subject = std::move(subject);
   m.lines = std::move(lines);
@@ -181,14 +181,14 @@ PacketMessageSpec Msg(int conference, std::string subject = "Hello",
 
 TEST(VeltImport, StoresTheMessagesOfMappedConferences) {
   ImportBoard board;
-  PacketMessageSpec a = Msg(1, "First");
+  PacketMessageParts a = Msg(1, "First");
   a.status = '-';
   a.password = "SECRET";
   a.netTag = '\0';
-  PacketMessageSpec b = Msg(7, "Second", {"A line.", "", " * Origin: far"});
+  PacketMessageParts b = Msg(7, "Second", {"A line.", "", " * Origin: far"});
   b.status = '+';
   b.netTag = '*';
-  PacketMessageSpec c = Msg(5, "Lost");
+  PacketMessageParts c = Msg(5, "Lost");
   board.WriteMessages(BuildPacket({a, b, c}));
   ProgramResult r = board.Import();
   EXPECT_EQ(r.exitCode, 0);
@@ -339,7 +339,7 @@ TEST(VeltImport, SkiptoAndOnlyChooseTheConferences) {
   for (const Case& c : cases) {
     ImportBoard board;
     board.config_ = {"ARCHIVE=EXTERNAL"};
-    std::vector<PacketMessageSpec> messages;
+    std::vector<PacketMessageParts> messages;
     for (int host : c.hosts) messages.push_back(Msg(host));
     board.WriteMessages(BuildPacket(messages));
     board.Import(c.args);
@@ -354,9 +354,9 @@ TEST(VeltImport, ADamagedBlockCountEndsTheWalkAndKeepsThePacket) {
   for (const char* count : {"0", "-3", "9"}) {
     ImportBoard board;
     board.config_ = {"KILLQWK=YES"};
-    PacketMessageSpec bad = Msg(7, "Bad");
+    PacketMessageParts bad = Msg(7, "Bad");
     bad.blockCount = count;
-    std::vector<PacketMessageSpec> messages = {Msg(7, "Good"), bad};
+    std::vector<PacketMessageParts> messages = {Msg(7, "Good"), bad};
     // A count past the end can only be the last message's.
     if (std::string(count) != "9") messages.push_back(Msg(7, "After"));
     board.WritePacket(BuildPacket(messages));
@@ -419,9 +419,9 @@ TEST(VeltImport, PacketsThatAreNotImportedStay) {
 TEST(VeltImport, TheLastMessagesAreFoundWhateverTheirLength) {
   // Spare records after the last message are skipped; a last message of
   // one record, and one of 300 records, are imported.
-  PacketMessageSpec empty = Msg(7, "Empty", {});
+  PacketMessageParts empty = Msg(7, "Empty", {});
   std::vector<std::string> long_lines(627, std::string(60, 'x'));
-  PacketMessageSpec big = Msg(1, "Big", long_lines);
+  PacketMessageParts big = Msg(1, "Big", long_lines);
   ImportBoard board;
   board.config_ = {"KILLQWK=YES"};
   board.WritePacket(BuildPacket({Msg(7, "First"), empty}) +
@@ -448,9 +448,9 @@ TEST(VeltImport, TheLastMessagesAreFoundWhateverTheirLength) {
   EXPECT_FALSE(board.dir().Exists("MYHUB.QW0"));
 }
 
-PacketMessageSpec Named(int conference, std::string from, std::string to,
-                        std::string subject = "Hello") {
-  PacketMessageSpec m = Msg(conference, std::move(subject));
+PacketMessageParts Named(int conference, std::string from, std::string to,
+                         std::string subject = "Hello") {
+  PacketMessageParts m = Msg(conference, std::move(subject));
   m.from = std::move(from);
   m.to = std::move(to);
   return m;
@@ -473,7 +473,7 @@ std::string TcanEntry(const std::string& to, const std::string& from,
 TEST(VeltImport, SysopIsTheHostSysopInTheBaseAndInMessagesDat) {
   ImportBoard board;
   board.config_ = {"ARCHIVE=EXTERNAL"};
-  PacketMessageSpec m = Named(1, "SYSOP", "SYSOP");
+  PacketMessageParts m = Named(1, "SYSOP", "SYSOP");
   m.status = '-';
   board.WriteMessages(BuildPacket({m}));
   board.Import();
@@ -482,14 +482,14 @@ TEST(VeltImport, SysopIsTheHostSysopInTheBaseAndInMessagesDat) {
             StoredMessage(s, HostTagged({"Hello there."})));
   // The header block was written back with the names (and the status) as
   // they were stored; the rest of the file is as it was.
-  PacketMessageSpec rewritten = Named(1, "HUB SYSOP", "HUB SYSOP");
+  PacketMessageParts rewritten = Named(1, "HUB SYSOP", "HUB SYSOP");
   EXPECT_EQ(board.Text("WORK/MESSAGES.DAT"), BuildPacket({rewritten}));
 }
 
 TEST(VeltImport, MakesysopDuplicatesAreTrashedAndGiveTheirNumberBack) {
   // Our own message come back: from our sysop, ending in our tag line.
   const std::string own = " \xFE Velt 1.09U: My Board";
-  PacketMessageSpec dup = Named(1, "THE SYSOP", "ALL", "Mine");
+  PacketMessageParts dup = Named(1, "THE SYSOP", "ALL", "Mine");
   dup.lines = {"Hi.", own};
   for (bool makeSysop : {true, false}) {
     ImportBoard board;
@@ -561,10 +561,10 @@ TEST(VeltImport, NameChangesFollowEachOther) {
 TEST(VeltImport, TcantagTrashesOnlyBelowTheTearLine) {
   ImportBoard board;
   board.config_ = {"ARCHIVE=EXTERNAL", "TCANTAG=BADNET"};
-  PacketMessageSpec bad =
+  PacketMessageParts bad =
       Msg(1, "Bad", {"Hi.", "---", " * Origin: BADNET node"});
   bad.netTag = '*';
-  PacketMessageSpec good =
+  PacketMessageParts good =
       Msg(1, "Good", {"About BADNET.", "More.", "---", " * Origin: good"});
   good.netTag = '*';
   board.WriteMessages(BuildPacket({bad, good}));
@@ -579,12 +579,12 @@ TEST(VeltImport, TcantagTrashesOnlyBelowTheTearLine) {
 TEST(VeltImport, DupcheckStoresAMessageOnceWhateverItsTagLine) {
   // The same packet twice, then the first message again with another tag
   // line and blank lines after it, and one that really differs.
-  PacketMessageSpec a =
+  PacketMessageParts a =
       Msg(1, "First", {"Hello there.", "---", " * Origin: A"});
-  PacketMessageSpec b = Msg(7, "Second", {"Other text."});
-  PacketMessageSpec again =
+  PacketMessageParts b = Msg(7, "Second", {"Other text."});
+  PacketMessageParts again =
       Msg(1, "First", {"Hello there.", "", "---", " * Origin: B", ""});
-  PacketMessageSpec other = Msg(1, "First", {"Hello there, friend."});
+  PacketMessageParts other = Msg(1, "First", {"Hello there, friend."});
   for (bool on : {true, false}) {
     ImportBoard board;
     board.config_ = {"ARCHIVE=EXTERNAL"};
@@ -755,7 +755,7 @@ int64_t WeekdayLogCount(const ImportBoard& board) {
 }  // namespace resume
 
 std::string ThreeConferencePacket(const std::string& prefix, int count) {
-  std::vector<PacketMessageSpec> messages;
+  std::vector<PacketMessageParts> messages;
   for (int i = 0; i < count; ++i) {
     char subject[32];
     std::snprintf(subject, sizeof subject, "%s %05d", prefix.c_str(), i);
@@ -950,7 +950,7 @@ TEST(VeltImport, AKilledImportRunAgainStoresEveryMessageOnce) {
 TEST(VeltImport, AJournalOneMessageBehindStoresThatMessageTwiceAndNoOther) {
   // A crash after an append's header write and before the journal's: the
   // journal is put one message back by hand, as that crash leaves it.
-  std::vector<PacketMessageSpec> messages;
+  std::vector<PacketMessageParts> messages;
   for (int i = 0; i < 300; ++i) {
     char subject[32];
     std::snprintf(subject, sizeof subject, "Kill test %05d", i);
@@ -1065,7 +1065,7 @@ TEST(VeltImport, AResumedRunCountsWhatTheKilledRunStored) {
   // Two packets; the kill falls in the second conference of the second,
   // after the first packet was imported and counted in MSGCOUNT.BIN. The
   // run that finishes logs and commits what both stored.
-  std::vector<PacketMessageSpec> first, second;
+  std::vector<PacketMessageParts> first, second;
   for (int i = 0; i < 100; ++i) first.push_back(Msg(1, "First packet"));
   for (int i = 0; i < 300; ++i) {
     char subject[32];

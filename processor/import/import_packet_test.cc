@@ -42,7 +42,7 @@ using testing::BuildPacket;
 using testing::kHostTag;
 using testing::kImportBoard;
 using testing::kRecordSize;
-using testing::PacketMessageSpec;
+using testing::PacketMessageParts;
 using testing::PtrRecord;
 
 // Keys read by the import, with what the test does at each read (the
@@ -170,8 +170,8 @@ class ImportBench {
   int16_t skipto = -1;
 };
 
-PacketMessageSpec Msg(int conference, std::string subject = "Hello") {
-  PacketMessageSpec m;
+PacketMessageParts Msg(int conference, std::string subject = "Hello") {
+  PacketMessageParts m;
   m.conference = conference;
   m.subject = std::move(subject);
   return m;
@@ -222,7 +222,7 @@ TEST(ImportPacket, KeysAreReadOnlyBetweenWholeMessages) {
     }
     return platform::kNoKey;
   };
-  std::vector<PacketMessageSpec> messages;
+  std::vector<PacketMessageParts> messages;
   for (int i = 0; i < 6; ++i) messages.push_back(Msg(i % 3 == 2 ? 1 : 7));
   b.Import(BuildPacket(messages));
   EXPECT_EQ(b.keys.reads, 6);
@@ -258,7 +258,7 @@ TEST(ImportPacket, TheMessageLineOnTheScreenAndInTheLogs) {
     atTick = b.t.screen.puts();
     return platform::kNoKey;
   };
-  PacketMessageSpec m = Msg(7, "A subject longer than seventeen");
+  PacketMessageParts m = Msg(7, "A subject longer than seventeen");
   m.to = "SOMEBODY WITH A LONG NAME";
   b.Import(BuildPacket({m}));
 
@@ -343,7 +343,7 @@ TEST(ImportPacket, DamagedPacketsLeaveTheBasesWhole) {
   // A packet of our own and the real ones, cut at many lengths and with
   // bytes changed; whatever is stored, the bases stay whole and the
   // pointers never pass the highest message.
-  std::vector<PacketMessageSpec> ours = {Msg(1), Msg(7), Msg(7)};
+  std::vector<PacketMessageParts> ours = {Msg(1), Msg(7), Msg(7)};
   ours[1].lines = {"Hi.", "", "NET: a tag", "-> Megamail", " * x"};
   std::vector<std::string> seeds = {BuildPacket(ours),
                                     RealPacket("vision3_messages.dat"),
@@ -387,7 +387,7 @@ TEST(ImportPacket, APacketsEndLeavesItsCountOnDiskAndItsJournalComplete) {
   // the packet itself (its journal left complete for the run to remove
   // once the packet is gone) and a MESSAGES.DAT a killed run left behind
   // (its journal kept, complete, for its packet).
-  std::vector<PacketMessageSpec> messages;
+  std::vector<PacketMessageParts> messages;
   for (int i = 0; i < 30; ++i) messages.push_back(Msg(i < 20 ? 1 : 7));
   std::string packet = BuildPacket(messages);
   for (bool lone : {false, true}) {

@@ -16,15 +16,15 @@ namespace {
 
 using testing::BuildPacket;
 using testing::MessageBlocks;
-using testing::PacketMessageSpec;
+using testing::PacketMessageParts;
 using testing::SpareRecords;
 
 std::span<const uint8_t> Bytes(const std::string& s) {
   return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
 }
 
-PacketMessageSpec Msg(int lines, std::string count = "") {
-  PacketMessageSpec m;
+PacketMessageParts Msg(int lines, std::string count = "") {
+  PacketMessageParts m;
   m.lines.assign(static_cast<size_t>(lines), std::string(60, 'x'));
   m.blockCount = std::move(count);
   return m;
@@ -53,7 +53,7 @@ TEST(PacketWalk, FindsTheEndOfTheLastMessage) {
   // block, 3 need two.
   const std::string two = BuildPacket({Msg(2), Msg(3)});
   // A garbled record inside the chain, its count still good.
-  PacketMessageSpec garbled = Msg(2);
+  PacketMessageParts garbled = Msg(2);
   garbled.date = "12/25/93";
   struct Case {
     const char* name;
@@ -116,10 +116,10 @@ TEST(PacketWalk, EndRecordIsTheLastRecordOfAMessage) {
 }
 
 TEST(PacketWalk, HandsOnTheHeaderAndTheText) {
-  PacketMessageSpec a = Msg(3);
+  PacketMessageParts a = Msg(3);
   a.conference = 5;
   a.from = "SOMEONE";
-  PacketMessageSpec b = Msg(1);
+  PacketMessageParts b = Msg(1);
   b.conference = 261;
   std::string packet = BuildPacket({a, b});
   // A high byte that is a blank reads as 0.

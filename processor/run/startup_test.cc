@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "platform/fakes/special_files.h"
+#include "platform/fakes/nonregular_files.h"
 #include "processor/core/run_end.h"
 #include "processor/run/run_velt.h"
 #include "processor/run/testing/test_run.h"

@@ -28,7 +28,7 @@ namespace {
 using blackbox::ProgramResult;
 using blackbox::TempDir;
 using velt::testing::BuildPacket;
-using velt::testing::PacketMessageSpec;
+using velt::testing::PacketMessageParts;
 
 constexpr int kNodes = 4;
 constexpr int kEach = 100;
@@ -50,9 +50,9 @@ void WriteNode(const TempDir& dir, int n) {
                                     c.name == "Main Board" ? "0" : "-2", "0",
                                     "0", "0");
   dir.Write(host + ".PTR", ptr);
-  std::vector<PacketMessageSpec> messages;
+  std::vector<PacketMessageParts> messages;
   for (int i = 0; i < kEach; ++i) {
-    PacketMessageSpec m;
+    PacketMessageParts m;
     char subject[32];
     std::snprintf(subject, sizeof subject, "Node %d message %03d", n, i);
     m.subject = subject;

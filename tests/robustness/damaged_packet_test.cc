@@ -17,7 +17,7 @@ namespace {
 using velt::testing::BuildPacket;
 using velt::testing::MessageBlocks;
 using velt::testing::PacketHeaderBlock;
-using velt::testing::PacketMessageSpec;
+using velt::testing::PacketMessageParts;
 
 constexpr size_t kRecord = 128;
 
@@ -31,8 +31,8 @@ fuzz::Outcome Import(const std::string& packet) {
   }
 }
 
-PacketMessageSpec Msg(int conference, std::vector<std::string> lines) {
-  PacketMessageSpec m;
+PacketMessageParts Msg(int conference, std::vector<std::string> lines) {
+  PacketMessageParts m;
   m.conference = conference;
   m.lines = std::move(lines);
   return m;
@@ -40,7 +40,7 @@ PacketMessageSpec Msg(int conference, std::vector<std::string> lines) {
 
 // Three messages for the two conferences the board takes, of 2, 3 and 2
 // records.
-std::vector<PacketMessageSpec> Good() {
+std::vector<PacketMessageParts> Good() {
   return {Msg(1, {"First."}),
           Msg(3, {std::string(100, 'a'), std::string(100, 'b')}),
           Msg(1, {"Third."})};
@@ -98,7 +98,7 @@ TEST(DamagedPacket, BadBlockCountsKeepThePacketAfterTheMessagesBefore) {
   // The second message's count (3 is its true one; 7 runs one record past
   // the end of the packet).
   for (const char* count : {"0", "-1", "-99999", "999999", "7", "  "}) {
-    std::vector<PacketMessageSpec> ms = Good();
+    std::vector<PacketMessageParts> ms = Good();
     ms[1].blockCount = count;
     fuzz::Outcome o = Import(BuildPacket(ms));
     EXPECT_FALSE(o.runEnded) << count;
@@ -109,7 +109,7 @@ TEST(DamagedPacket, BadBlockCountsKeepThePacketAfterTheMessagesBefore) {
 
 TEST(DamagedPacket, ConferencesOutOfRangeAreNotStored) {
   for (int conf : {0, 2, 4, 999, 32767, 65535}) {
-    std::vector<PacketMessageSpec> ms = Good();
+    std::vector<PacketMessageParts> ms = Good();
     ms[1].conference = conf;
     fuzz::Outcome o = Import(BuildPacket(ms));
     EXPECT_FALSE(o.runEnded) << conf;
@@ -118,7 +118,7 @@ TEST(DamagedPacket, ConferencesOutOfRangeAreNotStored) {
 }
 
 TEST(DamagedPacket, TextWithNoLineEndIsStored) {
-  std::vector<PacketMessageSpec> ms = Good();
+  std::vector<PacketMessageParts> ms = Good();
   std::string packet = PacketHeaderBlock() + MessageBlocks(ms[0]);
   std::string second = MessageBlocks(ms[1]);
   for (size_t i = kRecord; i < second.size(); ++i)
@@ -133,7 +133,7 @@ TEST(DamagedPacket, TextWithNoLineEndIsStored) {
 TEST(DamagedPacket, MessagesOfMaximumLength) {
   // 254 text blocks of full lines: a message of 255 blocks, and one more.
   for (int blocks : {254, 255}) {
-    std::vector<PacketMessageSpec> ms = Good();
+    std::vector<PacketMessageParts> ms = Good();
     ms[1].lines.assign(static_cast<size_t>(blocks) * kRecord / 80,
                        std::string(79, 'q'));
     fuzz::Outcome o = Import(BuildPacket(ms));

@@ -49,7 +49,7 @@ void ExpectDiskFullShown(const converters::testing::FakeHost& fake, int k) {
 }
 
 TEST(FullDisk, ImportAtEveryWrite) {
-  std::vector<velt::testing::PacketMessageSpec> ms(4);
+  std::vector<velt::testing::PacketMessageParts> ms(4);
   const int confs[] = {1, 3, 1, 3};
   for (size_t i = 0; i < ms.size(); ++i) {
     ms[i].conference = confs[i];

@@ -124,7 +124,7 @@ void RunSignalled(Board& b, const std::string& command,
 
 TEST(Signals, RandomMomentsOfImports) {
   if (access("/dev/shm", W_OK) == 0) setenv("TMPDIR", "/dev/shm", 1);
-  std::vector<velt::testing::PacketMessageSpec> ms(kMessages);
+  std::vector<velt::testing::PacketMessageParts> ms(kMessages);
   for (int i = 0; i < kMessages; ++i) {
     ms[static_cast<size_t>(i)].conference = (i / 50) % 2 ? 7 : 1;
     ms[static_cast<size_t>(i)].subject = Subject(i);

@@ -266,13 +266,13 @@ class Checker {
       Add(n, kv + ": conference " + N(number) +
                  " is not in VELTCONF; velt shows \"  Invalid " + which +
                  " in cfg\" and uses conference 0");
-      special_[row] = {n, 0};
+      confRows_[row] = {n, 0};
       return;
     }
     if (HaveTable() && number == confCount_)
       Add(n, kv + ": VELTCONF has " + TableRange() + ", so conference " +
                  N(number) + " has no message base");
-    special_[row] = {n, number};
+    confRows_[row] = {n, number};
   }
 
   // True when the name can be reached: its drive letter, if any, has its
@@ -393,7 +393,7 @@ class Checker {
                     "exchanged as host conference " + N(mapping.second));
     // NETADMIN and NETNEWS conferences receive mail even when they are not
     // exchanged; an exchanged one has been checked above.
-    for (const auto& [row, at] : special_) {
+    for (const auto& [row, at] : confRows_) {
       auto mapped = exchanged_.find(at.second);
       if (mapped == exchanged_.end() || mapped->second.second < 0)
         MessageBase(at.first, at.second, row);
@@ -413,7 +413,7 @@ class Checker {
   // Local conference -> {line, host conference} of its last CONVERT line.
   std::map<int64_t, std::pair<int, int64_t>> exchanged_;
   // NETADMIN and NETNEWS -> {line, conference}.
-  std::map<std::string, std::pair<int, int64_t>> special_;
+  std::map<std::string, std::pair<int, int64_t>> confRows_;
 };
 
 }  // namespace

@@ -39,19 +39,20 @@ ToolArgs ParseToolArgs(const std::vector<std::string>& words,
   return args;
 }
 
-std::optional<int> StartTool(ToolHost& host, const ToolSpec& spec,
+std::optional<int> StartTool(ToolHost& host, const ToolUsage& usage,
                              const std::vector<std::string>& words,
                              ToolArgs* args) {
-  *args = ParseToolArgs(words, spec.flags, spec.values);
+  *args = ParseToolArgs(words, usage.flags, usage.values);
   if (args->help) {
-    host.streams.Out(spec.help);
+    host.streams.Out(usage.help);
     return kExitClean;
   }
-  bool counted = spec.operands == kAnyOperands ||
-                 (spec.operands == 0 ? !args->operands.empty()
-                                     : args->operands.size() == spec.operands);
-  if (args->error.empty() && !counted) args->error = spec.operandsWanted;
-  if (!args->error.empty()) return UsageError(host, spec.name, args->error);
+  bool counted =
+      usage.operands == kAnyOperands ||
+      (usage.operands == 0 ? !args->operands.empty()
+                           : args->operands.size() == usage.operands);
+  if (args->error.empty() && !counted) args->error = usage.operandsWanted;
+  if (!args->error.empty()) return UsageError(host, usage.name, args->error);
   return std::nullopt;
 }
 

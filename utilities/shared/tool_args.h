@@ -29,11 +29,11 @@ ToolArgs ParseToolArgs(const std::vector<std::string>& words,
                        const std::set<std::string>& flagNames,
                        const std::set<std::string>& valueNames = {});
 
-// ToolSpec::operands for a tool that takes none, one or more.
+// ToolUsage::operands for a tool that takes none, one or more.
 inline constexpr size_t kAnyOperands = static_cast<size_t>(-1);
 
 // What a tool's command line holds.
-struct ToolSpec {
+struct ToolUsage {
   std::string name;  // "velt-msgbase"
   const char* help;  // shown for --help
   std::set<std::string> flags;
@@ -45,7 +45,7 @@ struct ToolSpec {
 // Parses the words into *args. Returns the exit status when the tool ends
 // here: its help shown (0), or the command line wrong and said so (2);
 // nothing when it goes on.
-std::optional<int> StartTool(ToolHost& host, const ToolSpec& spec,
+std::optional<int> StartTool(ToolHost& host, const ToolUsage& usage,
                              const std::vector<std::string>& words,
                              ToolArgs* args);
 

@@ -20,7 +20,7 @@ std::string TextBlocks(const std::vector<std::string>& lines) {
   return common::PadRight(text, blocks * kQwkBlockSize);
 }
 
-std::string MessageBlocks(const PacketMessageSpec& m) {
+std::string MessageBlocks(const PacketMessageParts& m) {
   std::string text = TextBlocks(m.lines);
   if (m.extraBlocks > 0)
     text +=
@@ -50,10 +50,10 @@ std::string MessageBlocks(const PacketMessageSpec& m) {
   return std::string(block.begin(), block.end()) + text;
 }
 
-std::string BuildPacket(const std::vector<PacketMessageSpec>& messages,
+std::string BuildPacket(const std::vector<PacketMessageParts>& messages,
                         std::string_view producer) {
   std::string out = PacketHeaderBlock(producer);
-  for (const PacketMessageSpec& m : messages) out += MessageBlocks(m);
+  for (const PacketMessageParts& m : messages) out += MessageBlocks(m);
   return out;
 }
 

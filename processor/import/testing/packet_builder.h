@@ -24,7 +24,7 @@ struct MessageFields {
   std::string password;
 };
 
-struct PacketMessageSpec : MessageFields {
+struct PacketMessageParts : MessageFields {
   char status = ' ';
   std::string number = "1";
   int conference = 1;
@@ -44,10 +44,10 @@ std::string PacketHeaderBlock(std::string_view producer = kRoseMailProducer);
 std::string TextBlocks(const std::vector<std::string>& lines);
 
 // One message: its header block and its text blocks.
-std::string MessageBlocks(const PacketMessageSpec& m);
+std::string MessageBlocks(const PacketMessageParts& m);
 
 // The header block, then every message.
-std::string BuildPacket(const std::vector<PacketMessageSpec>& messages,
+std::string BuildPacket(const std::vector<PacketMessageParts>& messages,
                         std::string_view producer = kRoseMailProducer);
 
 // Blank records (spare records some packers leave at the end).

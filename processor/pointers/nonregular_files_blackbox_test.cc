@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "platform/fakes/special_files.h"
+#include "platform/fakes/nonregular_files.h"
 #include "processor/pointers/testing/small_board.h"
 #include "tests/blackbox/program_runner.h"
 
@@ -71,11 +71,11 @@ std::string NameFor(Make what) {
                                    : "TLINK";
 }
 
-// The places a special name meets an existence test, for one kind: the
+// The places a non-regular name meets an existence test, for one kind: the
 // conference table (VELTCONF=NULLDEV), the node status file
 // (NETUSER=NULLDEV) and a message base. False when the kind cannot be made
 // here.
-bool SpecialNamesStay(Make what) {
+bool NonRegularNamesStay(Make what) {
   const std::string name = NameFor(what);
   struct Place {
     std::map<std::string, std::string> env;
@@ -120,17 +120,17 @@ bool SpecialNamesStay(Make what) {
   return true;
 }
 
-TEST(SpecialFiles, CharacterDeviceIsNoFileAndStays) {
-  if (!SpecialNamesStay(Make::kNullDevice))
+TEST(NonRegularFiles, CharacterDeviceIsNoFileAndStays) {
+  if (!NonRegularNamesStay(Make::kNullDevice))
     GTEST_SKIP() << "mknod refused: this user may not make a device";
 }
 
-TEST(SpecialFiles, FifoIsNoFileAndStays) {
-  EXPECT_TRUE(SpecialNamesStay(Make::kFifo));
+TEST(NonRegularFiles, FifoIsNoFileAndStays) {
+  EXPECT_TRUE(NonRegularNamesStay(Make::kFifo));
 }
 
-TEST(SpecialFiles, DanglingLinkIsAbsentAndStays) {
-  EXPECT_TRUE(SpecialNamesStay(Make::kDanglingLink));
+TEST(NonRegularFiles, DanglingLinkIsAbsentAndStays) {
+  EXPECT_TRUE(NonRegularNamesStay(Make::kDanglingLink));
 
   // ln -s GHOST.CFG OTHER.CFG; velt TOP OTHER
   TempDir dir;
@@ -143,7 +143,7 @@ TEST(SpecialFiles, DanglingLinkIsAbsentAndStays) {
   EXPECT_EQ(pt::KindAt(dir / "GHOST.CFG"), '-');
 }
 
-TEST(SpecialFiles, EmptyFileBehindALinkIsAbsentAndBothStay) {
+TEST(NonRegularFiles, EmptyFileBehindALinkIsAbsentAndBothStay) {
   TempDir dir;
   WriteBoard(dir);
   dir.Write("EMPTY.CFG", "");
@@ -154,7 +154,7 @@ TEST(SpecialFiles, EmptyFileBehindALinkIsAbsentAndBothStay) {
   EXPECT_EQ(pt::KindAt(dir / "EMPTY.CFG"), 'f');
 }
 
-TEST(SpecialFiles, DamagedPointerRecordIsResetAndTheOthersKept) {
+TEST(NonRegularFiles, DamagedPointerRecordIsResetAndTheOthersKept) {
   TempDir dir;
   WriteBoard(dir);
   std::string main = PtrRecord("Main Boa", "250", "11", "22", "33");
@@ -180,7 +180,7 @@ TEST(SpecialFiles, DamagedPointerRecordIsResetAndTheOthersKept) {
       << dir.Read("ERROR.LOG");
 }
 
-TEST(SpecialFiles, FatalMessageNamesTheFile) {
+TEST(NonRegularFiles, FatalMessageNamesTheFile) {
   TempDir dir;
   WriteBoard(dir);
   fs::create_directory(dir / "MSGCOUNT.BIN");
@@ -192,7 +192,7 @@ TEST(SpecialFiles, FatalMessageNamesTheFile) {
   EXPECT_EQ(pt::KindAt(dir / "MSGCOUNT.BIN"), 'd');
 }
 
-TEST(SpecialFiles, NumbersAreShownAsTyped) {
+TEST(NonRegularFiles, NumbersAreShownAsTyped) {
   struct Case {
     std::vector<std::string> args;
     std::string extraConfig;

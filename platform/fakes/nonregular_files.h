@@ -1,6 +1,6 @@
-// Special files for the tests that make sure nothing but a regular file is
-// ever deleted or read to its end: a FIFO, a socket and a character device
-// like /dev/null, made at a host path.
+// Files that are not regular, for the tests that make sure nothing but a
+// regular file is ever deleted or read to its end: a FIFO, a socket and a
+// character device like /dev/null, made at a host path.
 #pragma once
 
 #include <sys/socket.h>
