@@ -38,16 +38,15 @@ constexpr int64_t kFewestBlocks = 3;
 // lines than fit in 150 blocks.
 constexpr size_t kTextBlockRoom = 150;
 
+bool DateMarked(const MessageHeader& h) {
+  return h.Date.size() > 2 && h.Date[2] == '-';
+}
+
 // A record counts as a message header when its date or its time has its
 // separator in place and it gives the message at least one record.
 bool CountsAsHeader(const MessageHeader& h) {
-  return ((h.Date.size() > 2 && h.Date[2] == '-') ||
-          (h.Time.size() > 2 && h.Time[2] == ':')) &&
+  return (DateMarked(h) || (h.Time.size() > 2 && h.Time[2] == ':')) &&
          h.RecordCount >= 1;
-}
-
-bool DateMarked(const MessageHeader& h) {
-  return h.Date.size() > 2 && h.Date[2] == '-';
 }
 
 // A record number from an index entry, held to a range where the scan's
