@@ -138,11 +138,7 @@ ExportScanResult ConferenceScan::Run() {
   result_.lastMessage = pointer_;
   if (base_.Blocks() < kFewestBlocks) {
     ShowZeroBase(core_);
-    activity.clear();
-    EndConference();
-    return result_;
-  }
-  if (FindFirstBlock()) {
+  } else if (FindFirstBlock()) {
     activity.clear();
     Scan();
   }
