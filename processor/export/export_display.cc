@@ -25,15 +25,6 @@ void LimitToArea(Core& core) {
 
 }  // namespace
 
-std::string MessageLineText(std::string_view confName, double number,
-                            char status, std::string_view date,
-                            std::string_view to, std::string_view from,
-                            std::string_view subject) {
-  std::string line;
-  MessageLineText(line, confName, number, status, date, to, from, subject);
-  return line;
-}
-
 void MessageLineText(std::string& line, std::string_view confName,
                      double number, char status, std::string_view date,
                      std::string_view to, std::string_view from,

@@ -14,12 +14,7 @@ struct Core;
 // in 9 columns, then "######! \   \  \             \  \             \  \ \"
 // filled with the number, the status, the date (5), the addressee (15),
 // the sender (15) and the subject (17). The all-message log gets it as it
-// stands, with CR LF.
-std::string MessageLineText(std::string_view confName, double number,
-                            char status, std::string_view date,
-                            std::string_view to, std::string_view from,
-                            std::string_view subject);
-// The same into a line the caller keeps from message to message.
+// stands, with CR LF. `line` is kept from message to message.
 void MessageLineText(std::string& line, std::string_view confName,
                      double number, char status, std::string_view date,
                      std::string_view to, std::string_view from,

@@ -8,13 +8,6 @@
 
 namespace velt {
 
-QwkHeader ReplyHeaderFor(const MessageHeader& local, const ExportChoice& c,
-                         uint16_t hostConference) {
-  QwkHeader h;
-  FillReplyHeader(local, c, hostConference, h);
-  return h;
-}
-
 void FillReplyHeader(const MessageHeader& local, const ExportChoice& c,
                      uint16_t hostConference, QwkHeader& h) {
   // What a reply carries besides: the reference "0", the active flag, the

@@ -20,10 +20,8 @@ namespace velt {
 // (as text in the number field and in the conference bytes), the local
 // message's date, time and subject, a blank password, reference "0",
 // active, and the net tag flag "*". The block count is left to the caller,
-// who knows it once the text is converted.
-QwkHeader ReplyHeaderFor(const MessageHeader& local, const ExportChoice& c,
-                         uint16_t hostConference);
-// The same into a header the caller keeps from message to message.
+// who knows it once the text is converted. `into` is kept from message to
+// message.
 void FillReplyHeader(const MessageHeader& local, const ExportChoice& c,
                      uint16_t hostConference, QwkHeader& into);
 
