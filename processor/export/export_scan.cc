@@ -88,6 +88,12 @@ class ConferenceScan {
 
  private:
   bool FindFirstBlock();
+  // The index leads nowhere: said in the error log, and the base read
+  // from its first message.
+  void StartAtFirstMessage() {
+    AppendErrorLog(core_, "ZERO Message Messagebase! - " + confName_);
+    block_ = 2;
+  }
   void Scan();
   // Handles the message whose header is at block `b`; false when the scan
   // is to stop after it (ESC).
@@ -167,8 +173,7 @@ bool ConferenceScan::FindFirstBlock() {
   while (block_ < 2 && first_ + q <= highest_) {
     double k = q - lowest + first_ + 1;
     if (k < 1 || k > static_cast<double>(base_.IndexEntries())) {
-      AppendErrorLog(core_, "ZERO Message Messagebase! - " + confName_);
-      block_ = 2;
+      StartAtFirstMessage();
       break;
     }
     block_ = RecordNumber(base_.Entry(static_cast<int64_t>(k)).HeaderRecord);
@@ -181,8 +186,7 @@ bool ConferenceScan::FindFirstBlock() {
   if (block_ >= base_.Blocks()) {
     // An entry pointing past the base's records is damaged: the base is
     // read from its first message instead, so that nothing is lost.
-    AppendErrorLog(core_, "ZERO Message Messagebase! - " + confName_);
-    block_ = 2;
+    StartAtFirstMessage();
   }
   return true;
 }
