@@ -15,13 +15,7 @@ void PutField(std::span<uint8_t> rec, size_t offset, size_t width,
 
 std::string GetField(std::span<const uint8_t> rec, size_t offset,
                      size_t width) {
-  return std::string(FieldView(rec, offset, width));
-}
-
-std::string_view FieldView(std::span<const uint8_t> rec, size_t offset,
-                           size_t width) {
-  return std::string_view(reinterpret_cast<const char*>(rec.data() + offset),
-                          width);
+  return std::string(reinterpret_cast<const char*>(rec.data() + offset), width);
 }
 
 std::string PadRight(std::string_view text, size_t width) {

@@ -15,11 +15,8 @@ void PutField(std::span<uint8_t> rec, size_t offset, size_t width,
 
 // The bytes of rec[offset, offset+width) as text, trailing blanks kept.
 std::string GetField(std::span<const uint8_t> rec, size_t offset, size_t width);
-// The same bytes looked at in place (for a field assigned into kept text).
-std::string_view FieldView(std::span<const uint8_t> rec, size_t offset,
-                           size_t width);
-// `to` := `text`; a kept text as long as the new one (a fixed-width field
-// decoded into it again) takes the bytes in place.
+// `to` := `text`; a kept text as long as the new one takes the bytes in
+// place.
 inline void AssignText(std::string& to, std::string_view text) {
   if (to.size() == text.size())
     std::char_traits<char>::move(to.data(), text.data(), text.size());

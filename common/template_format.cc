@@ -11,15 +11,11 @@ namespace common {
 
 namespace {
 
-struct NumberField {
-  int width = 0;     // columns, commas and point included
-  int decimals = 0;  // digits after the point
-  bool comma = false;
-};
+using Piece = CompiledTemplate::Piece;
 
 // Recognises a number field at `pos`: "#" and "," runs, optionally a "."
 // with "#" after it. Returns the characters taken (0 when none).
-size_t ScanNumberField(std::string_view t, size_t pos, NumberField* f) {
+size_t ScanNumberField(std::string_view t, size_t pos, Piece* f) {
   size_t i = pos;
   int hashes = 0;
   while (i < t.size() && (t[i] == '#' || (t[i] == ',' && hashes > 0))) {
@@ -70,7 +66,7 @@ size_t PlainNumber(double v, int decimals, char* buf, size_t size) {
   return n < 0 ? 0 : std::min(static_cast<size_t>(n), size - 1);
 }
 
-void AppendNumber(std::string& out, double v, const NumberField& f) {
+void AppendNumber(std::string& out, double v, const Piece& f) {
   char plain[400];
   std::string_view s(plain, PlainNumber(v, f.decimals, plain, sizeof plain));
   if (s.size() > 1 && s[0] == '-' &&
@@ -152,12 +148,8 @@ size_t NextPiece(std::string_view t, size_t i, CompiledTemplate::Piece* p) {
   char c = t[i];
   size_t fieldLen = 0;
   if (c == '#' || c == '.') {
-    NumberField nf;
-    fieldLen = ScanNumberField(t, i, &nf);
+    fieldLen = ScanNumberField(t, i, p);
     p->kind = Kind::kNumber;
-    p->width = nf.width;
-    p->decimals = nf.decimals;
-    p->comma = nf.comma;
   } else if (c == '!') {
     fieldLen = 1;
     p->kind = Kind::kText;
@@ -197,11 +189,7 @@ bool PutPiece(std::string& out, const CompiledTemplate::Piece& p,
   if (p.kind == Kind::kText) {
     AppendAsText(out, v, p.textWidth);
   } else {
-    NumberField nf;
-    nf.width = p.width;
-    nf.decimals = p.decimals;
-    nf.comma = p.comma;
-    AppendNumber(out, AsNumber(v), nf);
+    AppendNumber(out, AsNumber(v), p);
   }
   return true;
 }

@@ -64,13 +64,12 @@ size_t KeptLength(std::string_view line) {
   return static_cast<size_t>(t.data() - line.data()) + t.size();
 }
 
-void PutU32(uint8_t* at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
+// The header's counts, 32-bit little-endian and never negative.
+void PutU32(std::span<uint8_t> at, uint32_t v) {
+  common::PutInt32LE(at, static_cast<int32_t>(v));
 }
-uint32_t GetU32(const uint8_t* at) {
-  uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(at[i]) << (8 * i);
-  return v;
+uint32_t GetU32(std::span<const uint8_t> at) {
+  return static_cast<uint32_t>(common::GetInt32LE(at));
 }
 
 }  // namespace
@@ -107,16 +106,15 @@ DupHashes::DupHashes(Core& core, std::string fileName)
   if (FileExists(core_, fileName_)) bytes = ReadWholeFile(core_, fileName_);
   const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
   if (bytes.size() >= kHead && std::string_view(bytes).substr(0, 4) == kMagic) {
-    uint32_t next = GetU32(b + 4);
-    uint32_t count = GetU32(b + 8);
+    uint32_t next = GetU32(std::span<const uint8_t>(b + 4, 4));
+    uint32_t count = GetU32(std::span<const uint8_t>(b + 8, 4));
     size_t slots = (bytes.size() - kHead) / 8;
     if (count <= kDupHashes && next < kDupHashes && count <= slots) {
       next_ = next;
       ring_.resize(count);
       for (uint32_t i = 0; i < count; ++i) {
-        uint64_t v = 0;
-        for (int k = 0; k < 8; ++k)
-          v |= static_cast<uint64_t>(b[kHead + i * 8 + k]) << (8 * k);
+        uint64_t v =
+            common::GetUint64LE(std::span<const uint8_t>(b + kHead + i * 8, 8));
         ring_[i] = v;
         set_.Insert(v);
       }
@@ -145,7 +143,7 @@ void DupHashes::Add(uint64_t hash) {
   }
   set_.Insert(hash);
   std::array<uint8_t, 8> slot{};
-  for (int k = 0; k < 8; ++k) slot[k] = static_cast<uint8_t>(hash >> (8 * k));
+  common::PutUint64LE(slot, hash);
   Store(kHead + uint64_t{next_} * 8, slot);
   next_ = (next_ + 1) % kDupHashes;
   WriteHead();
@@ -162,8 +160,8 @@ void DupHashes::WriteHead() {
   std::array<uint8_t, kHead> head{};
   for (size_t i = 0; i < kMagic.size(); ++i)
     head[i] = static_cast<uint8_t>(kMagic[i]);
-  PutU32(head.data() + 4, next_);
-  PutU32(head.data() + 8, static_cast<uint32_t>(ring_.size()));
+  PutU32(std::span(head).subspan(4), next_);
+  PutU32(std::span(head).subspan(8), static_cast<uint32_t>(ring_.size()));
   Store(0, head);
 }
 

@@ -78,10 +78,7 @@ uint64_t PacketHash(RecordSource& records, int64_t* messages) {
     h = HashBytes(h, header.subspan(kFromEnd));
     if (m->damaged) break;
     ++*messages;
-    std::string_view text = walk.TextOf(*m);
-    h = HashBytes(
-        h, std::span<const uint8_t>(
-               reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    h = HashBytes(h, walk.TextOf(*m));
     next = walk.currentRecord();
   }
   // What lies past the last message the walk reached, a piece at a time.

@@ -187,7 +187,7 @@ void PacketImport::Store(const QwkHeader& h, char tagMark, int blocks) {
       settings.speedMode);
   common::AssignText(msg.date, h.Date);
   common::AssignText(msg.time, h.Time);
-  msg.status.assign(1, h.Status == '-' ? ' ' : h.Status);
+  msg.status.assign(1, h.Status);  // '-' made ' ' in HandleMessage
   msg.originMarker.assign(settings.netTagChar);
   common::AssignText(msg.password, h.Password);
   numbers_.Stored(s_.baseWriter.Append(msg));

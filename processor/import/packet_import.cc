@@ -33,6 +33,12 @@ int32_t ClampToInt32(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
+// Whether the host map has an entry for host conference `host`.
+bool InHostMap(const ConferenceMaps& maps, int host) {
+  return host >= 0 && host <= maps.maxHost &&
+         static_cast<size_t>(host) < maps.hostMap.size();
+}
+
 }  // namespace
 
 PacketImport::PacketImport(Session& s, const ImportRequest& request,
@@ -225,9 +231,7 @@ void PacketImport::EndJournal(ImportOutcome& outcome) {
 
 bool PacketImport::Selected(int host) {
   const ConferenceMaps& maps = s_.config.maps;
-  bool mapped = host >= 0 && host <= maps.maxHost &&
-                static_cast<size_t>(host) < maps.hostMap.size();
-  if (!mapped) return true;
+  if (!InHostMap(maps, host)) return true;
   int local = maps.hostMap[static_cast<size_t>(host)];
   if (skiptoConf_ >= 0) {
     if (local != skiptoConf_) return false;
@@ -238,10 +242,8 @@ bool PacketImport::Selected(int host) {
 
 int PacketImport::LocalOf(int host) const {
   const ConferenceMaps& maps = s_.config.maps;
-  int local = -1;
-  if (host >= 0 && host <= maps.maxHost &&
-      static_cast<size_t>(host) < maps.hostMap.size())
-    local = maps.hostMap[static_cast<size_t>(host)];
+  int local =
+      InHostMap(maps, host) ? maps.hostMap[static_cast<size_t>(host)] : -1;
   return local >= s_.files.confCount || local < 0 ? -1 : local;
 }
 

@@ -51,18 +51,17 @@ QwkHeader DecodeQwkHeader(std::span<const uint8_t, kQwkBlockSize> b) {
 }
 
 void DecodeQwkHeader(std::span<const uint8_t, kQwkBlockSize> b, QwkHeader& h) {
-  using common::AssignText;
-  using common::FieldView;
+  using common::AssignField;
   h.Status = static_cast<char>(b[0]);
-  AssignText(h.NumberField, FieldView(b, 1, 7));
-  AssignText(h.Date, FieldView(b, 8, 8));
-  AssignText(h.Time, FieldView(b, 16, 5));
-  AssignText(h.ToField, FieldView(b, 21, 25));
-  AssignText(h.FromField, FieldView(b, 46, 25));
-  AssignText(h.Subject, FieldView(b, 71, 25));
-  AssignText(h.Password, FieldView(b, 96, 12));
-  AssignText(h.RefNumber, FieldView(b, 108, 8));
-  AssignText(h.BlockCount, FieldView(b, kBlockCountOffset, kBlockCountWidth));
+  AssignField<1, 7>(h.NumberField, b);
+  AssignField<8, 8>(h.Date, b);
+  AssignField<16, 5>(h.Time, b);
+  AssignField<21, 25>(h.ToField, b);
+  AssignField<46, 25>(h.FromField, b);
+  AssignField<71, 25>(h.Subject, b);
+  AssignField<96, 12>(h.Password, b);
+  AssignField<108, 8>(h.RefNumber, b);
+  AssignField<kBlockCountOffset, kBlockCountWidth>(h.BlockCount, b);
   h.ActiveFlag = b[122];
   h.Conference = {b[123], b[124]};
   h.Reserved125 = b[125];
