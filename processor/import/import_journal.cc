@@ -8,6 +8,7 @@
 #include "common/fields.h"
 #include "processor/core/shared_file.h"
 #include "processor/import/packet_walk.h"
+#include "processor/pointers/host_file_names.h"
 
 namespace velt {
 
@@ -48,13 +49,6 @@ constexpr size_t kNameRoom = kCheckAt - kNameAt;
 static_assert(kCheckAt + 8 == kJournalSlot);
 
 }  // namespace
-
-std::string SideFileName(std::string_view pointerFileName,
-                         std::string_view extension) {
-  std::string_view stem = pointerFileName.substr(
-      0, pointerFileName.size() >= 4 ? pointerFileName.size() - 4 : 0);
-  return std::string(stem) + std::string(extension);
-}
 
 std::string JournalFileName(std::string_view pointerFileName) {
   return SideFileName(pointerFileName, ".IMJ");

@@ -75,10 +75,7 @@ struct ImportJournal {
   }
 };
 
-// HOSTID.IMJ from the pointer file's name; SideFileName gives another
-// extension (".DUP", ".UNM").
-std::string SideFileName(std::string_view pointerFileName,
-                         std::string_view extension);
+// HOSTID.IMJ from the pointer file's name.
 std::string JournalFileName(std::string_view pointerFileName);
 
 // A 64-bit hash of MESSAGES.DAT that ignores what the import itself

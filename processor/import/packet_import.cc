@@ -14,6 +14,7 @@
 #include "processor/pointers/caller_log.h"
 #include "processor/pointers/conference_lookup.h"
 #include "processor/pointers/conference_totals.h"
+#include "processor/pointers/host_file_names.h"
 #include "processor/pointers/host_files.h"
 #include "processor/pointers/lifetime_counter.h"
 #include "processor/pointers/pointer_file.h"

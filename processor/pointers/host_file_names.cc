@@ -12,10 +12,15 @@ std::string PointerFileName(std::string_view dir, std::string_view hostId) {
   return std::string(dir) + std::string(hostId) + ".PTR";
 }
 
-std::string BackupFileName(std::string_view pointerFileName) {
+std::string SideFileName(std::string_view pointerFileName,
+                         std::string_view extension) {
   std::string_view stem = pointerFileName.substr(
       0, pointerFileName.size() >= 4 ? pointerFileName.size() - 4 : 0);
-  return std::string(stem) + ".SAV";
+  return std::string(stem) + std::string(extension);
+}
+
+std::string BackupFileName(std::string_view pointerFileName) {
+  return SideFileName(pointerFileName, ".SAV");
 }
 
 std::string ConversionFileName(std::string_view dir) {

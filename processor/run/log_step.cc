@@ -7,7 +7,6 @@
 #include "processor/core/identity.h"
 #include "processor/core/run_end.h"
 #include "processor/core/shared_file.h"
-#include "processor/import/import_journal.h"
 #include "processor/logs/unmapped_report.h"
 #include "processor/logs/write_logs.h"
 #include "processor/pointers/caller_log.h"
