@@ -49,4 +49,17 @@ inline void CopyRaised(char* out, const char* in, size_t n) {
   }
 }
 
+// Where the blanks at the end of `text` begin, eight bytes at a time from
+// the end: a record's blank filling is passed over in a few steps.
+inline size_t BlankTailStart(std::string_view text) {
+  constexpr uint64_t kBlanks = 0x2020202020202020ull;
+  size_t end = text.size();
+  for (uint64_t word; end >= 8; end -= 8) {
+    std::memcpy(&word, text.data() + end - 8, sizeof word);
+    if (word != kBlanks) break;
+  }
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return end;
+}
+
 }  // namespace common

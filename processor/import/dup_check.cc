@@ -1,9 +1,9 @@
 #include "processor/import/dup_check.h"
 
 #include <array>
-#include <cstring>
 
 #include "common/byte_hash.h"
+#include "common/byte_words.h"
 #include "common/fields.h"
 #include "processor/core/shared_file.h"
 
@@ -19,13 +19,7 @@ using common::HashBytes;
 
 // The header's fields come padded with blanks: those go eight at a time.
 std::string_view TrimBlanks(std::string_view s) {
-  constexpr uint64_t kEightBlanks = 0x2020202020202020ull;
-  size_t end = s.size();
-  for (uint64_t word; end >= 8; end -= 8) {
-    std::memcpy(&word, s.data() + end - 8, sizeof word);
-    if (word != kEightBlanks) break;
-  }
-  while (end > 0 && s[end - 1] == ' ') --end;
+  size_t end = common::BlankTailStart(s);
   size_t start = 0;
   while (start < end && s[start] == ' ') ++start;
   return s.substr(start, end - start);

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "common/byte_words.h"
@@ -67,21 +66,6 @@ bool MayHaveControls(std::string_view t, bool ansiAllowed) {
   return ansiAllowed && t.find('[') != std::string_view::npos;
 }
 
-// Where the blanks at the end of `t` begin (the last record's filling),
-// eight bytes at a time from the end.
-size_t BlankTailStart(std::string_view t) {
-  constexpr uint64_t kBlanks = 0x2020202020202020ULL;
-  size_t end = t.size();
-  while (end >= 8) {
-    uint64_t w;
-    std::memcpy(&w, t.data() + end - 8, 8);
-    if (w != kBlanks) break;
-    end -= 8;
-  }
-  while (end > 0 && t[end - 1] == ' ') --end;
-  return end;
-}
-
 }  // namespace
 
 TextFlags SplitText(std::string_view text, bool ansiAllowed,
@@ -93,13 +77,13 @@ TextFlags SplitText(std::string_view text, bool ansiAllowed,
   // only the text before it is searched.
   std::string replaced;
   std::string_view t = text;
-  size_t textEnd = BlankTailStart(t);
+  size_t textEnd = common::BlankTailStart(t);
   if (MayHaveControls(t.substr(0, textEnd), ansiAllowed)) {
     replaced.assign(text);
     ReplaceControls(replaced, ansiAllowed, flags);
     t = replaced;
     // A control byte may have become a blank at the text's end.
-    textEnd = BlankTailStart(t);
+    textEnd = common::BlankTailStart(t);
   }
 
   size_t at = 0;
