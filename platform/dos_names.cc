@@ -130,14 +130,18 @@ int ScanFor(const std::string& dir, const std::string& component,
 }
 
 // Looks `component` up in directory `dir` (a host path; "" is the current
-// directory). On success *found is the name as it is on disk. Returns kOk,
-// kFileNotFound when there is no such entry, or another failure code.
+// directory). On success *found is the name as it is on disk, and
+// *directory tells whether the entry is a directory itself (not a link to
+// one), so that the walk need not ask again. Returns kOk, kFileNotFound
+// when there is no such entry, or another failure code.
 int FindEntry(const std::string& dir, const std::string& component,
-              std::string* found) {
+              std::string* found, bool* directory) {
   struct stat st;
+  *directory = false;
   std::string exact = Join(dir, component);
   if (LstatWithoutTimes(exact.c_str(), &st) == 0) {
     *found = component;
+    *directory = S_ISDIR(st.st_mode);
     return kOk;
   }
   int err = errno;
@@ -160,6 +164,7 @@ int FindEntry(const std::string& dir, const std::string& component,
     if (it != first.end() &&
         LstatWithoutTimes(Join(dir, it->second).c_str(), &st) == 0) {
       *found = it->second;
+      *directory = S_ISDIR(st.st_mode);
       return kOk;
     }
     // Not listed, or gone: the directory itself decides, since a file
@@ -262,9 +267,10 @@ Status MapDosName(std::string_view dosName, const Environment& env,
     const std::string& part = parts[k];
     bool last = k + 1 == parts.size();
     std::string name = part;
+    bool directory = false;  // known to be a directory, not a link to one
     if (failure == kOk && part != "." && part != "..") {
       if (part.size() > 255) return Status::Fail(kBadFileName);
-      int code = FindEntry(path, part, &name);
+      int code = FindEntry(path, part, &name, &directory);
       if (code == kFileNotFound) {
         failure = last && !trailingSeparator ? kFileNotFound : kPathNotFound;
       } else if (code == kPathNotFound) {
@@ -274,7 +280,9 @@ Status MapDosName(std::string_view dosName, const Environment& env,
       }
     }
     path = Join(path, name);
-    if (failure == kOk && (!last || trailingSeparator) && !IsDirectory(path))
+    // A directory's own entry already said so; a link is followed.
+    if (failure == kOk && (!last || trailingSeparator) && !directory &&
+        !IsDirectory(path))
       failure = kPathNotFound;
     if (failure != kOk && use != NameUse::kAnyPath) {
       // Keep the rest as written so a caller can still name the path.
