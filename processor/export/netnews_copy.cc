@@ -12,12 +12,14 @@
 
 namespace velt {
 
-void MakeNetNewsCopy(Session& s, int conf, const QwkHeader& reply,
+void MakeNetNewsCopy(Session& s, int conf, const QwkBlock& replyBlock,
                      std::span<const std::string> textBlocks) {
   const Settings& settings = s.config.settings;
   if (!MakesNetNewsCopies(conf, settings) ||
       settings.netNewsConf >= s.files.confCount)
     return;
+  // Read from the block only here: most conferences make no copies.
+  const QwkHeader reply = DecodeQwkHeader(replyBlock);
   conftable::ConferenceEntry news =
       ReadConference(s.files, settings.netNewsConf);
   std::string& activity = s.core.trap.activityText;

@@ -1,6 +1,7 @@
 #include "processor/stores/qwk_header.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 #include "common/fields.h"
@@ -106,8 +107,25 @@ void EncodeQwkHeader(const QwkHeader& h, std::span<uint8_t, kQwkBlockSize> b) {
 }
 
 void PutQwkBlockCount(std::span<uint8_t, kQwkBlockSize> block, int64_t blocks) {
-  common::PutField(block, kBlockCountOffset, kBlockCountWidth,
-                   QwkNumberText(blocks));
+  // QwkNumberText's digits, written without making a string of them.
+  char digits[24];
+  auto end = std::to_chars(digits, digits + sizeof digits,
+                           blocks < 0 ? int64_t{0} : blocks)
+                 .ptr;
+  common::PutFixedField<kBlockCountOffset, kBlockCountWidth>(
+      block, std::string_view(digits, static_cast<size_t>(end - digits)));
+}
+
+void PutQwkMessageFields(std::span<uint8_t, kQwkBlockSize> b, char status,
+                         std::string_view date, std::string_view time,
+                         std::string_view to, std::string_view from,
+                         std::string_view subject) {
+  b[0] = static_cast<uint8_t>(status);
+  common::PutFixedField<8, 8>(b, date);
+  common::PutFixedField<16, 5>(b, time);
+  common::PutFixedField<21, 25>(b, to);
+  common::PutFixedField<46, 25>(b, from);
+  common::PutFixedField<71, 25>(b, subject);
 }
 
 }  // namespace velt

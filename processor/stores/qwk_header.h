@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "processor/stores/qwk_block.h"
 
@@ -89,7 +90,17 @@ void EncodeQwkHeader(const QwkHeader& header,
 double BlockCountValueOf(std::span<const uint8_t, kQwkBlockSize> block);
 
 // Rewrites only the block count field of an encoded header (the export
-// corrects it once the text has been converted).
+// corrects it once the text has been converted), as SetBlockCount and
+// EncodeQwkHeader write it.
 void PutQwkBlockCount(std::span<uint8_t, kQwkBlockSize> block, int64_t blocks);
+
+// Rewrites the fields a reply takes from its message (status, date, time,
+// names and subject) in an encoded header whose other fields stay: each
+// text cut or blank-padded to its field, as EncodeQwkHeader writes it.
+// The export keeps one reply header per conference and patches it so.
+void PutQwkMessageFields(std::span<uint8_t, kQwkBlockSize> block, char status,
+                         std::string_view date, std::string_view time,
+                         std::string_view to, std::string_view from,
+                         std::string_view subject);
 
 }  // namespace velt
