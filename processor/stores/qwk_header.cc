@@ -107,13 +107,13 @@ void EncodeQwkHeader(const QwkHeader& h, std::span<uint8_t, kQwkBlockSize> b) {
 }
 
 void PutQwkBlockCount(std::span<uint8_t, kQwkBlockSize> block, int64_t blocks) {
-  // QwkNumberText's digits, written without making a string of them.
-  char digits[24];
-  auto end = std::to_chars(digits, digits + sizeof digits,
-                           blocks < 0 ? int64_t{0} : blocks)
-                 .ptr;
-  common::PutFixedField<kBlockCountOffset, kBlockCountWidth>(
-      block, std::string_view(digits, static_cast<size_t>(end - digits)));
+  // QwkNumberText's digits and the field's blanks, written without making
+  // a string of them, then cut to the field as one block.
+  char text[24 + kBlockCountWidth];
+  char* end =
+      std::to_chars(text, text + 24, blocks < 0 ? int64_t{0} : blocks).ptr;
+  std::memset(end, ' ', kBlockCountWidth);
+  std::memcpy(block.data() + kBlockCountOffset, text, kBlockCountWidth);
 }
 
 void PutQwkMessageFields(std::span<uint8_t, kQwkBlockSize> b, char status,
