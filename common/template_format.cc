@@ -343,11 +343,6 @@ CompiledTemplate::CompiledTemplate(std::string_view tmpl) {
   }
 }
 
-void CompiledTemplate::AppendTo(
-    std::string& out, std::initializer_list<TemplateArg> values) const {
-  AppendTo(out, std::span<const TemplateArg>(values.begin(), values.size()));
-}
-
 void CompiledTemplate::AppendTo(std::string& out,
                                 std::span<const TemplateArg> values) const {
   if (fixed_ && PutInPlace(out, values)) return;

@@ -46,7 +46,9 @@ class CompiledTemplate {
   explicit CompiledTemplate(std::string_view tmpl);
 
   void AppendTo(std::string& out,
-                std::initializer_list<TemplateArg> values) const;
+                std::initializer_list<TemplateArg> values) const {
+    AppendTo(out, std::span<const TemplateArg>(values.begin(), values.size()));
+  }
   void AppendTo(std::string& out, std::span<const TemplateArg> values) const;
   std::string Format(std::initializer_list<TemplateArg> values) const;
 

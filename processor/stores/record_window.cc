@@ -26,16 +26,12 @@ void RecordWindow::Fill(int64_t first) {
   std::fill(room.begin() + static_cast<ptrdiff_t>(got), room.end(), 0);
 }
 
-std::span<const uint8_t> RecordWindow::Get(int64_t first, int64_t count) {
+std::span<const uint8_t> RecordWindow::Refill(int64_t first, int64_t count) {
   if (first < 1 || count < 1 || count > window_ || first > records_ ||
       count > records_ - first + 1)
     return {};
-  if (heldFirst_ == 0 || first < heldFirst_ ||
-      first + count > heldFirst_ + held_)
-    Fill(first);
-  return std::span<const uint8_t>(buffer_).subspan(
-      static_cast<size_t>(first - heldFirst_) * size_,
-      static_cast<size_t>(count) * size_);
+  Fill(first);
+  return Held(first, count);
 }
 
 }  // namespace velt
