@@ -343,9 +343,8 @@ CompiledTemplate::CompiledTemplate(std::string_view tmpl) {
   }
 }
 
-void CompiledTemplate::AppendTo(std::string& out,
-                                std::span<const TemplateArg> values) const {
-  if (fixed_ && PutInPlace(out, values)) return;
+void CompiledTemplate::AppendPieces(std::string& out,
+                                    std::span<const TemplateArg> values) const {
   out.reserve(out.size() + length_ + 16);
   size_t next = 0;
   for (const Piece& p : pieces_)
@@ -361,18 +360,20 @@ bool CompiledTemplate::PutInPlace(std::string& out,
       given < slots_.size() ? slots_[given].offset : blankLine_.size();
   out.append(blankLine_.data(), length);
   char* const line = out.data() + start;
-  for (size_t i = 0; i < given; ++i) {
-    const Slot& slot = slots_[i];
-    const TemplateArg& v = values[i];
-    char* const to = line + slot.offset;
-    if (!slot.number) {
-      const auto* s = std::get_if<std::string_view>(&v);
+  // Walked with pointers of their own: the line's bytes written in between
+  // would otherwise make the compiler read the slots' place anew each time.
+  const Slot* slot = slots_.data();
+  const Slot* const end = slot + given;
+  for (const TemplateArg* v = values.data(); slot != end; ++slot, ++v) {
+    char* const to = line + slot->offset;
+    if (!slot->number) {
+      const auto* s = std::get_if<std::string_view>(v);
       if (s == nullptr) {
         out.resize(start);
         return false;
       }
-      CopyShort(to, s->data(), std::min<size_t>(slot.width, s->size()));
-    } else if (!PutWholeNumber(to, slot.width, AsNumber(v), slot.comma)) {
+      CopyShort(to, s->data(), std::min<size_t>(slot->width, s->size()));
+    } else if (!PutWholeNumber(to, slot->width, AsNumber(*v), slot->comma)) {
       out.resize(start);
       return false;
     }

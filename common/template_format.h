@@ -49,7 +49,9 @@ class CompiledTemplate {
                 std::initializer_list<TemplateArg> values) const {
     AppendTo(out, std::span<const TemplateArg>(values.begin(), values.size()));
   }
-  void AppendTo(std::string& out, std::span<const TemplateArg> values) const;
+  void AppendTo(std::string& out, std::span<const TemplateArg> values) const {
+    if (!fixed_ || !PutInPlace(out, values)) AppendPieces(out, values);
+  }
   std::string Format(std::initializer_list<TemplateArg> values) const;
 
   // One piece of the template: literal text or a field.
@@ -77,6 +79,9 @@ class CompiledTemplate {
   // (and `out` as it was) when a value does not fit its slot as it stands
   // (a number too wide or not whole, a number for a text field).
   bool PutInPlace(std::string& out, std::span<const TemplateArg> values) const;
+  // Formats the line piece by piece, as FormatTemplate does.
+  void AppendPieces(std::string& out,
+                    std::span<const TemplateArg> values) const;
 
   std::vector<Piece> pieces_;
   size_t length_ = 0;
