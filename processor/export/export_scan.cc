@@ -76,6 +76,7 @@ class ConferenceScan {
             ? maps.confMap[static_cast<size_t>(request.conf)]
             : 0);
     reply_ = ReplyHeader(hostConf_);
+    netNews_ = TestsForNetNewsCopy(s, request.conf);
     text_.ansiAllowed = (confFlags_ & CF_ANSI) != 0;
     text_.tags.tagLine = OwnTagLine(settings, maps, request.conf);
     text_.tags.versionBracket = kVtagBracket;
@@ -110,6 +111,7 @@ class ConferenceScan {
   WorkMessageFile work_;
   int16_t confFlags_ = 0;
   uint16_t hostConf_ = 0;
+  bool netNews_ = false;  // its messages are tested for a NETNEWS copy
   ReplyText text_;
 
   int32_t pointer_ = 0;  // P: the conference's pointer
@@ -283,7 +285,7 @@ void ConferenceScan::Send(const MessageHeader& h, const ExportChoice& c,
   std::span<const std::string> text(blocks_.data(),
                                     static_cast<size_t>(textBlocks));
   reply_.Fill(h, c);
-  MakeNetNewsCopy(s_, request_.conf, reply_.Block(), text);
+  if (netNews_) MakeNetNewsCopy(s_, request_.conf, reply_.Block(), text);
   reply_.SetBlockCount(textBlocks + 1);
   work_.AppendMessage(reply_.Block(), text);
 }

@@ -12,12 +12,16 @@
 
 namespace velt {
 
+bool TestsForNetNewsCopy(const Session& s, int conf) {
+  const Settings& settings = s.config.settings;
+  return MakesNetNewsCopies(conf, settings) &&
+         settings.netNewsConf < s.files.confCount;
+}
+
 void MakeNetNewsCopy(Session& s, int conf, const QwkBlock& replyBlock,
                      std::span<const std::string> textBlocks) {
+  if (!TestsForNetNewsCopy(s, conf)) return;
   const Settings& settings = s.config.settings;
-  if (!MakesNetNewsCopies(conf, settings) ||
-      settings.netNewsConf >= s.files.confCount)
-    return;
   // Read from the block only here: most conferences make no copies.
   const QwkHeader reply = DecodeQwkHeader(replyBlock);
   conftable::ConferenceEntry news =

@@ -15,15 +15,6 @@ ReplyHeader::ReplyHeader(uint16_t hostConference) {
   EncodeQwkHeader(fresh, block_);
 }
 
-void ReplyHeader::Fill(const MessageHeader& local, const ExportChoice& c) {
-  PutQwkMessageFields(block_, c.status, local.Date, local.Time, c.to, c.from,
-                      local.Subject);
-}
-
-void ReplyHeader::SetBlockCount(int64_t blocks) {
-  PutQwkBlockCount(block_, blocks);
-}
-
 int ConvertReplyText(std::string_view raw, char tagMark, const ReplyText& how,
                      TagCounters& counters, MessageLines& lines,
                      std::span<std::string> blocks, TextFlags& flags) {

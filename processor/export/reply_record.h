@@ -28,8 +28,11 @@ class ReplyHeader {
   // The status and names as chosen and the local message's date, time and
   // subject. The block count is left to SetBlockCount, once the text is
   // converted (until then it is the last message's).
-  void Fill(const MessageHeader& local, const ExportChoice& c);
-  void SetBlockCount(int64_t blocks);
+  void Fill(const MessageHeader& local, const ExportChoice& c) {
+    PutQwkMessageFields(block_, c.status, local.Date, local.Time, c.to, c.from,
+                        local.Subject);
+  }
+  void SetBlockCount(int64_t blocks) { PutQwkBlockCount(block_, blocks); }
 
   const QwkBlock& Block() const { return block_; }
 
