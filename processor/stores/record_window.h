@@ -6,8 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
-#include <vector>
 
 namespace velt {
 
@@ -41,8 +41,8 @@ class RecordWindow {
 
  private:
   std::span<const uint8_t> Held(int64_t first, int64_t count) const {
-    return std::span<const uint8_t>(buffer_).subspan(
-        static_cast<size_t>(first - heldFirst_) * size_,
+    return std::span<const uint8_t>(
+        buffer_.get() + static_cast<size_t>(first - heldFirst_) * size_,
         static_cast<size_t>(count) * size_);
   }
   // Get of a run the window does not hold.
@@ -53,7 +53,8 @@ class RecordWindow {
   int64_t window_;
   SharedFile* file_ = nullptr;
   int64_t records_ = 0;
-  std::vector<uint8_t> buffer_;
+  // Not cleared when made: only the bytes Fill has written are handed out.
+  std::unique_ptr<uint8_t[]> buffer_;
   int64_t held_ = 0;       // records in the buffer
   int64_t heldFirst_ = 0;  // the first of them (0: none)
 };
