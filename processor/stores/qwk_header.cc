@@ -116,16 +116,4 @@ void PutQwkBlockCount(std::span<uint8_t, kQwkBlockSize> block, int64_t blocks) {
   std::memcpy(block.data() + kBlockCountOffset, text, kBlockCountWidth);
 }
 
-void PutQwkMessageFields(std::span<uint8_t, kQwkBlockSize> b, char status,
-                         std::string_view date, std::string_view time,
-                         std::string_view to, std::string_view from,
-                         std::string_view subject) {
-  b[0] = static_cast<uint8_t>(status);
-  common::PutFixedField<8, 8>(b, date);
-  common::PutFixedField<16, 5>(b, time);
-  common::PutFixedField<21, 25>(b, to);
-  common::PutFixedField<46, 25>(b, from);
-  common::PutFixedField<71, 25>(b, subject);
-}
-
 }  // namespace velt

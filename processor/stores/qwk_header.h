@@ -35,6 +35,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/fields.h"
 #include "processor/stores/qwk_block.h"
 
 namespace velt {
@@ -98,9 +99,18 @@ void PutQwkBlockCount(std::span<uint8_t, kQwkBlockSize> block, int64_t blocks);
 // names and subject) in an encoded header whose other fields stay: each
 // text cut or blank-padded to its field, as EncodeQwkHeader writes it.
 // The export keeps one reply header per conference and patches it so.
-void PutQwkMessageFields(std::span<uint8_t, kQwkBlockSize> block, char status,
-                         std::string_view date, std::string_view time,
-                         std::string_view to, std::string_view from,
-                         std::string_view subject);
+// (Inline: it is a handful of copies of known size.)
+inline void PutQwkMessageFields(std::span<uint8_t, kQwkBlockSize> b,
+                                char status, std::string_view date,
+                                std::string_view time, std::string_view to,
+                                std::string_view from,
+                                std::string_view subject) {
+  b[0] = static_cast<uint8_t>(status);
+  common::PutFixedField<8, 8>(b, date);
+  common::PutFixedField<16, 5>(b, time);
+  common::PutFixedField<21, 25>(b, to);
+  common::PutFixedField<46, 25>(b, from);
+  common::PutFixedField<71, 25>(b, subject);
+}
 
 }  // namespace velt
