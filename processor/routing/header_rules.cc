@@ -60,9 +60,10 @@ MessageFlags ApplyImportHeaderRules(std::string& to, std::string& from,
                                     const Settings& settings,
                                     const NameLists& names) {
   MessageFlags flags;
-  for (std::string* name : {&to, &from})
-    if (name->starts_with("SYSOP  "))
-      flags.changed = Replace(*name, settings.hostSysop);
+  if (to.starts_with("SYSOP  "))
+    flags.changed = Replace(to, settings.hostSysop);
+  if (from.starts_with("SYSOP  "))
+    flags.changed = Replace(from, settings.hostSysop);
   if (settings.makeSysop == 1) {
     for (std::string* name : {&to, &from}) {
       if (name->starts_with(settings.localSysop)) {
@@ -71,8 +72,9 @@ MessageFlags ApplyImportHeaderRules(std::string& to, std::string& from,
       }
     }
   }
-  flags.trash = IsTrashCanned(to, from, names);
-  if (ApplyNameChanges(to, from, names)) flags.changed = true;
+  if (HasTrashCans(names)) flags.trash = IsTrashCanned(to, from, names);
+  if (HasNameChanges(names) && ApplyNameChanges(to, from, names))
+    flags.changed = true;
   return flags;
 }
 
