@@ -34,6 +34,20 @@ void AssignField(std::string& to, std::span<const uint8_t> rec) {
     to.assign(from, kWidth);
 }
 
+// PutField of rec[kOffset, kOffset+kWidth): the width known, a text of
+// that width (a kept record's fields are) goes over as one block of that
+// size.
+template <size_t kOffset, size_t kWidth>
+void PutFixedField(std::span<uint8_t> rec, std::string_view text) {
+  char* to = reinterpret_cast<char*>(rec.data()) + kOffset;
+  if (text.size() >= kWidth) {
+    std::char_traits<char>::copy(to, text.data(), kWidth);
+  } else {
+    std::char_traits<char>::copy(to, text.data(), text.size());
+    std::char_traits<char>::assign(to + text.size(), kWidth - text.size(), ' ');
+  }
+}
+
 // `text` cut or blank-padded to `width`.
 std::string PadRight(std::string_view text, size_t width);
 // `text` right-aligned in `width` (blanks on the left), cut to its first

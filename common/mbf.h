@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <span>
 
@@ -17,7 +18,13 @@ namespace common {
 // (overflow) when the value is too large for MBF; `out` is then untouched.
 bool ToMbf(double value, std::array<uint8_t, 4>* out);
 
-// The value of four MBF bytes.
-double FromMbf(std::span<const uint8_t> bytes);
+// The value of four MBF bytes (inline: every message header read holds
+// two).
+inline double FromMbf(std::span<const uint8_t> b) {
+  if (b[3] <= 2) return 0.0;
+  uint32_t bits = uint32_t(b[2] & 0x80) << 24 | uint32_t(b[3] - 2) << 23 |
+                  uint32_t(b[2] & 0x7F) << 16 | uint32_t(b[1]) << 8 | b[0];
+  return std::bit_cast<float>(bits);
+}
 
 }  // namespace common

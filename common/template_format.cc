@@ -208,89 +208,86 @@ void Format(std::string& out, std::string_view t,
 // The pieces of a line are a few bytes each: copied with fixed-size
 // moves, which the compiler writes in place, rather than a call each.
 void CopyShort(char* to, const char* from, size_t n) {
-  if (n >= 16) {
+  if (n > 32) {
     std::memcpy(to, from, n);
+  } else if (n >= 16) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
   } else if (n >= 8) {
     std::memcpy(to, from, 8);
     std::memcpy(to + n - 8, from + n - 8, 8);
   } else if (n >= 4) {
     std::memcpy(to, from, 4);
     std::memcpy(to + n - 4, from + n - 4, 4);
-  } else {
-    for (size_t k = 0; k < n; ++k) to[k] = from[k];
+  } else if (n >= 2) {
+    std::memcpy(to, from, 2);
+    std::memcpy(to + n - 2, from + n - 2, 2);
+  } else if (n == 1) {
+    *to = *from;
   }
 }
 
-// Room past the line's own for PutBlanks.
-constexpr size_t kBlankSlack = 8;
+// The digits 00 to 99, two at a time.
+constexpr std::array<char, 200> kPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
 
-// `n` blanks at `to`, eight at a time: up to seven more bytes are written
-// past them, which the room of the line (and kBlankSlack) holds and the
-// next piece or the final length overwrites or cuts.
-void PutBlanks(char* to, size_t n) {
-  static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-  for (size_t k = 0; k < n; k += 8) std::memcpy(to + k, kBlanks, 8);
-}
-
-// A whole number of at most 15 digits, with its sign and commas, fits
-// in this many columns; a number field never needs more room than this or
-// its width.
-constexpr size_t kWholeNumberRoom = 21;
-
-// A number field whose value is a whole number of at most 15 digits and
-// that has no decimals (every count shown per message), written at `to`
-// as AppendNumber writes it: nullptr for any other number.
-char* PutWholeNumber(char* to, double v, const CompiledTemplate::Piece& p) {
-  if (p.decimals != 0 || !(v > -1e15 && v < 1e15)) return nullptr;
-  long long n = static_cast<long long>(v);
-  if (static_cast<double>(n) != v) return nullptr;
-  unsigned long long magnitude = n < 0
-                                     ? 0ULL - static_cast<unsigned long long>(n)
-                                     : static_cast<unsigned long long>(n);
-  // The digits from the right, two at a time.
-  static constexpr std::array<char, 200> kPairs = [] {
-    std::array<char, 200> pairs{};
-    for (int i = 0; i < 100; ++i) {
-      pairs[2 * i] = static_cast<char>('0' + i / 10);
-      pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+// Writes `v`, a whole number of at most 15 digits, right-aligned into the
+// blank field [field, field + width) as AppendNumber writes it (sign and
+// grouping commas included); false for any other number, and for one too
+// wide for the field (which AppendNumber pushes out past a "%").
+bool PutWholeNumber(char* field, size_t width, double v, bool comma) {
+  if (!(v > -1e15 && v < 1e15)) return false;
+  const long long n = static_cast<long long>(v);
+  if (static_cast<double>(n) != v) return false;
+  unsigned long long m = n < 0 ? 0ULL - static_cast<unsigned long long>(n)
+                               : static_cast<unsigned long long>(n);
+  // Written from the right; `room` is what is left of the field.
+  char* to = field + width;
+  size_t room = width;
+  if (!comma) {
+    while (m >= 100) {
+      if (room < 2) return false;
+      to -= 2;
+      room -= 2;
+      std::memcpy(to, kPairs.data() + 2 * (m % 100), 2);
+      m /= 100;
     }
-    return pairs;
-  }();
-  char digits[16];
-  char* const digitsEnd = digits + sizeof digits;
-  char* d = digitsEnd;
-  while (magnitude >= 100) {
-    d -= 2;
-    std::memcpy(d, kPairs.data() + 2 * (magnitude % 100), 2);
-    magnitude /= 100;
-  }
-  if (magnitude >= 10) {
-    d -= 2;
-    std::memcpy(d, kPairs.data() + 2 * magnitude, 2);
+    if (m >= 10) {
+      if (room < 2) return false;
+      to -= 2;
+      room -= 2;
+      std::memcpy(to, kPairs.data() + 2 * m, 2);
+    } else {
+      if (room < 1) return false;
+      *--to = static_cast<char>('0' + m);
+      --room;
+    }
   } else {
-    *--d = static_cast<char>('0' + magnitude);
+    for (int inGroup = 0;; ++inGroup) {
+      if (inGroup == 3) {
+        if (room < 1) return false;
+        *--to = ',';
+        --room;
+        inGroup = 0;
+      }
+      if (room < 1) return false;
+      *--to = static_cast<char>('0' + m % 10);
+      --room;
+      m /= 10;
+      if (m == 0) break;
+    }
   }
-  const size_t count = static_cast<size_t>(digitsEnd - d);
-  const size_t commas = p.comma ? (count - 1) / 3 : 0;
-  const size_t len = count + commas + (n < 0 ? 1 : 0);
-  const size_t width = static_cast<size_t>(p.width);
-  if (len > width) {
-    *to++ = '%';
-  } else {
-    PutBlanks(to, width - len);
-    to += width - len;
+  if (n < 0) {
+    if (room < 1) return false;
+    *--to = '-';
   }
-  if (n < 0) *to++ = '-';
-  // The first group is what is left over from the groups of three.
-  size_t group = commas == 0 ? count : count - 3 * commas;
-  CopyShort(to, d, group);
-  to += group;
-  for (d += group; d < digitsEnd; d += 3) {
-    *to++ = ',';
-    std::memcpy(to, d, 3);
-    to += 3;
-  }
-  return to;
+  return true;
 }
 
 }  // namespace
@@ -319,28 +316,35 @@ CompiledTemplate::CompiledTemplate(std::string_view tmpl) {
     else
       pieces_.push_back(std::move(p));
   }
+  fixed_ = true;
   for (const Piece& piece : pieces_) {
-    if (piece.kind == Piece::Kind::kLiteral)
-      room_ += piece.literal.size();
-    else if (piece.kind == Piece::Kind::kText &&
-             piece.textWidth == std::string::npos)
-      hasWholeText_ = true;
-    else if (piece.kind == Piece::Kind::kText)
-      room_ += piece.textWidth;
-    else
-      room_ +=
-          std::max<size_t>(static_cast<size_t>(piece.width), kWholeNumberRoom);
+    if (piece.kind == Piece::Kind::kLiteral) {
+      blankLine_ += piece.literal;
+      continue;
+    }
+    Slot slot;
+    slot.offset = static_cast<uint32_t>(blankLine_.size());
+    if (piece.kind == Piece::Kind::kText) {
+      if (piece.textWidth == std::string::npos) fixed_ = false;
+      slot.width = static_cast<uint32_t>(piece.textWidth);
+    } else {
+      if (piece.decimals != 0) fixed_ = false;
+      slot.width = static_cast<uint32_t>(piece.width);
+      slot.number = true;
+      slot.comma = piece.comma;
+    }
+    if (!fixed_) break;
+    blankLine_.append(slot.width, ' ');
+    slots_.push_back(slot);
+  }
+  if (!fixed_) {
+    blankLine_.clear();
+    slots_.clear();
   }
 }
 
-void CompiledTemplate::AppendTo(
-    std::string& out, std::initializer_list<TemplateArg> values) const {
-  AppendTo(out, std::span<const TemplateArg>(values.begin(), values.size()));
-}
-
-void CompiledTemplate::AppendTo(std::string& out,
-                                std::span<const TemplateArg> values) const {
-  if (!hasWholeText_ && PutInPlace(out, values)) return;
+void CompiledTemplate::AppendPieces(std::string& out,
+                                    std::span<const TemplateArg> values) const {
   out.reserve(out.size() + length_ + 16);
   size_t next = 0;
   for (const Piece& p : pieces_)
@@ -349,41 +353,31 @@ void CompiledTemplate::AppendTo(std::string& out,
 
 bool CompiledTemplate::PutInPlace(std::string& out,
                                   std::span<const TemplateArg> values) const {
-  using Kind = Piece::Kind;
   const size_t start = out.size();
-  // Blanks go in eight at a time, up to seven past a field's end.
-  out.resize(start + room_ + kBlankSlack);
-  char* const begin = out.data();
-  char* to = begin + start;
-  size_t next = 0;
-  for (const Piece& p : pieces_) {
-    if (p.kind == Kind::kLiteral) {
-      CopyShort(to, p.literal.data(), p.literal.size());
-      to += p.literal.size();
-      continue;
-    }
-    if (next >= values.size()) break;
-    const TemplateArg& v = values[next++];
-    if (p.kind == Kind::kText) {
-      const auto* s = std::get_if<std::string_view>(&v);
+  const size_t given = std::min(values.size(), slots_.size());
+  // The line ends before the first field that has no value.
+  const size_t length =
+      given < slots_.size() ? slots_[given].offset : blankLine_.size();
+  out.append(blankLine_.data(), length);
+  char* const line = out.data() + start;
+  // Walked with pointers of their own: the line's bytes written in between
+  // would otherwise make the compiler read the slots' place anew each time.
+  const Slot* slot = slots_.data();
+  const Slot* const end = slot + given;
+  for (const TemplateArg* v = values.data(); slot != end; ++slot, ++v) {
+    char* const to = line + slot->offset;
+    if (!slot->number) {
+      const auto* s = std::get_if<std::string_view>(v);
       if (s == nullptr) {
         out.resize(start);
         return false;
       }
-      size_t n = std::min(p.textWidth, s->size());
-      CopyShort(to, s->data(), n);
-      PutBlanks(to + n, p.textWidth - n);
-      to += p.textWidth;
-      continue;
-    }
-    char* end = PutWholeNumber(to, AsNumber(v), p);
-    if (end == nullptr) {
+      CopyShort(to, s->data(), std::min<size_t>(slot->width, s->size()));
+    } else if (!PutWholeNumber(to, slot->width, AsNumber(*v), slot->comma)) {
       out.resize(start);
       return false;
     }
-    to = end;
   }
-  out.resize(static_cast<size_t>(to - begin));
   return true;
 }
 

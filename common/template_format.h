@@ -14,6 +14,7 @@
 // order; after the last value the template is printed up to its next field.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -45,8 +46,12 @@ class CompiledTemplate {
   explicit CompiledTemplate(std::string_view tmpl);
 
   void AppendTo(std::string& out,
-                std::initializer_list<TemplateArg> values) const;
-  void AppendTo(std::string& out, std::span<const TemplateArg> values) const;
+                std::initializer_list<TemplateArg> values) const {
+    AppendTo(out, std::span<const TemplateArg>(values.begin(), values.size()));
+  }
+  void AppendTo(std::string& out, std::span<const TemplateArg> values) const {
+    if (!fixed_ || !PutInPlace(out, values)) AppendPieces(out, values);
+  }
   std::string Format(std::initializer_list<TemplateArg> values) const;
 
   // One piece of the template: literal text or a field.
@@ -61,17 +66,33 @@ class CompiledTemplate {
   };
 
  private:
-  // Writes the line into room made for it at once; false (and `out` as it
-  // was) when a value needs more than its field's room.
+  // A field of a template whose every field takes a fixed room: where it
+  // stands in the blank line.
+  struct Slot {
+    uint32_t offset = 0;
+    uint32_t width = 0;
+    bool number = false;
+    bool comma = false;
+  };
+
+  // Copies the blank line and writes the values into their slots; false
+  // (and `out` as it was) when a value does not fit its slot as it stands
+  // (a number too wide or not whole, a number for a text field).
   bool PutInPlace(std::string& out, std::span<const TemplateArg> values) const;
+  // Formats the line piece by piece, as FormatTemplate does.
+  void AppendPieces(std::string& out,
+                    std::span<const TemplateArg> values) const;
 
   std::vector<Piece> pieces_;
   size_t length_ = 0;
-  // The room every line takes when its numbers are whole and its texts are
-  // cut to their fields; a "&" field has no bound, so such a template is
-  // always formatted piece by piece.
-  size_t room_ = 0;
-  bool hasWholeText_ = false;
+  // Every line of a template without "&" and decimals has its fields in
+  // the same columns, as long as its numbers fit: such a line is the blank
+  // line (its literal text in place, its fields blank) with the values
+  // written over their slots. `fixed_` is false for any other template,
+  // which is always formatted piece by piece.
+  bool fixed_ = false;
+  std::string blankLine_;
+  std::vector<Slot> slots_;
 };
 
 }  // namespace common

@@ -1,6 +1,8 @@
 #include "processor/export/export_choice.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "common/fields.h"
@@ -24,16 +26,20 @@ bool IsPrivateUser(const NameLists& names, std::string_view name) {
   return std::find(users.names.begin() + 1, end, name) != end;
 }
 
+void AssignCutOrPadded(std::string& to, std::string_view name) {
+  to.assign(name.substr(0, std::min(name.size(), kPersonNameWidth)));
+  to.resize(kPersonNameWidth, ' ');
+}
+
 // A name field as the export compares and sends it: cut or blank-padded
 // to 25, in the room `to` already has.
-void AssignPadded(std::string& to, std::string_view name) {
-  name = name.substr(0, std::min(name.size(), kPersonNameWidth));
-  if (name.size() == kPersonNameWidth) {
-    common::AssignText(to, name);  // the stored field: no padding to add
+inline void AssignPadded(std::string& to, std::string_view name) {
+  if (name.size() >= kPersonNameWidth && to.size() == kPersonNameWidth) {
+    // The stored field into the kept name: one block of the known width.
+    std::char_traits<char>::copy(to.data(), name.data(), kPersonNameWidth);
     return;
   }
-  to.assign(name);
-  to.resize(kPersonNameWidth, ' ');
+  AssignCutOrPadded(to, name);
 }
 
 // Whether `text`, its letters a-z read as upper case, begins with the
@@ -46,6 +52,26 @@ bool StartsWithUpper(std::string_view text, std::string_view prefix) {
     if (ch != prefix[i]) return false;
   }
   return true;
+}
+
+// The bytes a robot's name begins with, in either case: most addressees
+// begin with none of them and need no closer look.
+constexpr std::array<bool, 256> kRobotStart = [] {
+  std::array<bool, 256> start{};
+  for (std::string_view robot : kRobots) {
+    char first = robot[0];
+    start[static_cast<uint8_t>(first)] = true;
+    if (first >= 'A' && first <= 'Z')
+      start[static_cast<uint8_t>(first - 'A' + 'a')] = true;
+  }
+  return start;
+}();
+
+bool ToRobot(std::string_view to) {
+  if (to.empty() || !kRobotStart[static_cast<uint8_t>(to[0])]) return false;
+  return std::any_of(
+      std::begin(kRobots), std::end(kRobots),
+      [&](std::string_view robot) { return StartsWithUpper(to, robot); });
 }
 
 }  // namespace
@@ -95,15 +121,13 @@ void ChooseForExport(const MessageHeader& header, const Settings& settings,
     hold = 1;
     c.status = '*';
   }
-  bool toRobot = std::any_of(
-      std::begin(kRobots), std::end(kRobots),
-      [&](std::string_view robot) { return StartsWithUpper(c.to, robot); });
-  if (toRobot && !c.from.starts_with("SYSOP") &&
+  if (ToRobot(c.to) && !c.from.starts_with("SYSOP") &&
       !c.from.starts_with(settings.localSysop)) {
     c.to.insert(0, "**");
     c.to.resize(kPersonNameWidth);
   }
-  if (settings.sendPrivate != "Y" && (confFlags & CF_PRIVATE) == 0) {
+  if (std::string_view(settings.sendPrivate) != "Y" &&
+      (confFlags & CF_PRIVATE) == 0) {
     bool priv = !IsPublic(c.status);
     if (priv && settings.sendComments != 1) hold = 1;
     if (hold == 1 &&

@@ -75,6 +75,8 @@ class ConferenceScan {
         maps.Networked(request.conf)
             ? maps.confMap[static_cast<size_t>(request.conf)]
             : 0);
+    reply_ = ReplyHeader(hostConf_);
+    netNews_ = TestsForNetNewsCopy(s, request.conf);
     text_.ansiAllowed = (confFlags_ & CF_ANSI) != 0;
     text_.tags.tagLine = OwnTagLine(settings, maps, request.conf);
     text_.tags.versionBracket = kVtagBracket;
@@ -98,8 +100,7 @@ class ConferenceScan {
   // Handles the message whose header is at block `b`; false when the scan
   // is to stop after it (ESC).
   bool Export(const MessageHeader& h, int64_t b, int32_t number);
-  void Send(const MessageHeader& h, QwkHeader& reply, int64_t b,
-            bool hostSysop);
+  void Send(const MessageHeader& h, const ExportChoice& c, int64_t b);
   void EndConference();
 
   Session& s_;
@@ -110,6 +111,7 @@ class ConferenceScan {
   WorkMessageFile work_;
   int16_t confFlags_ = 0;
   uint16_t hostConf_ = 0;
+  bool netNews_ = false;  // its messages are tested for a NETNEWS copy
   ReplyText text_;
 
   int32_t pointer_ = 0;  // P: the conference's pointer
@@ -123,7 +125,7 @@ class ConferenceScan {
   // Kept from message to message, so that their texts keep their room.
   MessageHeader header_;
   ExportChoice choice_;
-  QwkHeader reply_;
+  ReplyHeader reply_;
   std::string line_;
   TextFlags flags_;
 };
@@ -251,8 +253,6 @@ bool ConferenceScan::Export(const MessageHeader& h, int64_t b, int32_t number) {
   ShowMessageLine(core_, line);
   if (s_.logs.allMessageLog) s_.logs.allMessageLog->Append(line + "\r\n");
   if (c.toHostSysop) ShowHostSysopMark(core_);
-  QwkHeader& reply = reply_;
-  FillReplyHeader(h, c, hostConf_, reply);
 
   if (c.fate == ExportFate::kTrashCanned) {
     ShowRoutingMark(core_.console, RoutingMark::kTrashCanned);
@@ -261,7 +261,7 @@ bool ConferenceScan::Export(const MessageHeader& h, int64_t b, int32_t number) {
     EndMessageLine(core_);
     return true;
   }
-  Send(h, reply, b, c.toHostSysop);
+  Send(h, c, b);
   EndMessageLine(core_);
   bool goOn = MessageTick(s_) == Tick::kGoOn;
   core_.console.Colors(kLightGrey, kBlue);
@@ -269,8 +269,8 @@ bool ConferenceScan::Export(const MessageHeader& h, int64_t b, int32_t number) {
   return goOn;
 }
 
-void ConferenceScan::Send(const MessageHeader& h, QwkHeader& reply, int64_t b,
-                          bool hostSysop) {
+void ConferenceScan::Send(const MessageHeader& h, const ExportChoice& c,
+                          int64_t b) {
   char tagMark = TagMarkFromByte(static_cast<uint8_t>(h.OriginMarker));
   if (tagMark == ' ') ++s_.counters.taggedCount;
   // The text as the reader holds it, used before the base is read again.
@@ -281,14 +281,13 @@ void ConferenceScan::Send(const MessageHeader& h, QwkHeader& reply, int64_t b,
                                     blocks_, flags);
   s_.counters.zkTagCount = tagCounters_.zkTagCount;
   ShowTextFlags(core_.console, flags);
-  if (hostSysop) ShowHostSysopMark(core_);
+  if (c.toHostSysop) ShowHostSysopMark(core_);
   std::span<const std::string> text(blocks_.data(),
                                     static_cast<size_t>(textBlocks));
-  MakeNetNewsCopy(s_, request_.conf, reply, text);
-  reply.SetBlockCount(textBlocks + 1);
-  QwkBlock block{};
-  EncodeQwkHeader(reply, block);
-  work_.AppendMessage(block, text);
+  reply_.Fill(h, c);
+  if (netNews_) MakeNetNewsCopy(s_, request_.conf, reply_.Block(), text);
+  reply_.SetBlockCount(textBlocks + 1);
+  work_.AppendMessage(reply_.Block(), text);
 }
 
 void ConferenceScan::EndConference() {

@@ -12,12 +12,18 @@
 
 namespace velt {
 
-void MakeNetNewsCopy(Session& s, int conf, const QwkHeader& reply,
-                     std::span<const std::string> textBlocks) {
+bool TestsForNetNewsCopy(const Session& s, int conf) {
   const Settings& settings = s.config.settings;
-  if (!MakesNetNewsCopies(conf, settings) ||
-      settings.netNewsConf >= s.files.confCount)
-    return;
+  return MakesNetNewsCopies(conf, settings) &&
+         settings.netNewsConf < s.files.confCount;
+}
+
+void MakeNetNewsCopy(Session& s, int conf, const QwkBlock& replyBlock,
+                     std::span<const std::string> textBlocks) {
+  if (!TestsForNetNewsCopy(s, conf)) return;
+  const Settings& settings = s.config.settings;
+  // Read from the block only here: most conferences make no copies.
+  const QwkHeader reply = DecodeQwkHeader(replyBlock);
   conftable::ConferenceEntry news =
       ReadConference(s.files, settings.netNewsConf);
   std::string& activity = s.core.trap.activityText;

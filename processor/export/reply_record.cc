@@ -8,29 +8,11 @@
 
 namespace velt {
 
-void FillReplyHeader(const MessageHeader& local, const ExportChoice& c,
-                     uint16_t hostConference, QwkHeader& h) {
-  // What a reply carries besides: the reference "0", the active flag, the
-  // reserved 0 bytes and the net tag flag "*", a fresh header's defaults.
-  static const QwkHeader kFresh;
-  static constexpr std::string_view kNoPassword = "            ";
-  h.Status = c.status;
-  h.SetReplyConference(hostConference);
-  // The header is filled anew for every message: texts as long as the last
-  // ones are copied over them.
-  using common::AssignText;
-  AssignText(h.Date, local.Date);
-  AssignText(h.Time, local.Time);
-  AssignText(h.ToField, c.to);
-  AssignText(h.FromField, c.from);
-  AssignText(h.Subject, local.Subject);
-  AssignText(h.Password, kNoPassword);
-  AssignText(h.RefNumber, kFresh.RefNumber);
-  AssignText(h.BlockCount, kFresh.BlockCount);
-  h.ActiveFlag = kFresh.ActiveFlag;
-  h.Reserved125 = kFresh.Reserved125;
-  h.Reserved126 = kFresh.Reserved126;
-  h.NetTagFlag = kFresh.NetTagFlag;
+ReplyHeader::ReplyHeader(uint16_t hostConference) {
+  QwkHeader fresh;  // reference "0", active, reserved 0 bytes, net tag "*"
+  fresh.SetReplyConference(hostConference);
+  fresh.Password.assign(12, ' ');
+  EncodeQwkHeader(fresh, block_);
 }
 
 int ConvertReplyText(std::string_view raw, char tagMark, const ReplyText& how,

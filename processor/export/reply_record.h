@@ -16,14 +16,29 @@
 
 namespace velt {
 
-// The reply header: the status and names as chosen, the host conference
-// (as text in the number field and in the conference bytes), the local
-// message's date, time and subject, a blank password, reference "0",
-// active, and the net tag flag "*". The block count is left to the caller,
-// who knows it once the text is converted. `into` is kept from message to
-// message.
-void FillReplyHeader(const MessageHeader& local, const ExportChoice& c,
-                     uint16_t hostConference, QwkHeader& into);
+// The reply header of a conference's messages, kept as its encoded block
+// from message to message: what every reply carries (the host conference
+// as text in the number field and in the conference bytes, a blank
+// password, reference "0", active, and the net tag flag "*") is written
+// once, and each message patches the rest into it.
+class ReplyHeader {
+ public:
+  explicit ReplyHeader(uint16_t hostConference = 0);
+
+  // The status and names as chosen and the local message's date, time and
+  // subject. The block count is left to SetBlockCount, once the text is
+  // converted (until then it is the last message's).
+  void Fill(const MessageHeader& local, const ExportChoice& c) {
+    PutQwkMessageFields(block_, c.status, local.Date, local.Time, c.to, c.from,
+                        local.Subject);
+  }
+  void SetBlockCount(int64_t blocks) { PutQwkBlockCount(block_, blocks); }
+
+  const QwkBlock& Block() const { return block_; }
+
+ private:
+  QwkBlock block_{};
+};
 
 // How a message's text is converted for the host.
 struct ReplyText {

@@ -23,19 +23,25 @@ void WorkMessageFile::WritePacketHeader(std::string_view hostId) {
 void WorkMessageFile::AppendMessage(const QwkBlock& header,
                                     std::span<const std::string> textBlocks) {
   if (!file_) return;
-  // Built in place in a buffer kept from message to message.
-  std::string& bytes = bytes_;
-  bytes.resize((1 + textBlocks.size()) * kQwkBlockSize);
-  char* to = bytes.data();
+  // Built in place in a buffer kept from message to message, which only
+  // grows: nothing of it is cleared first, every byte written is set here.
+  const size_t size = (1 + textBlocks.size()) * kQwkBlockSize;
+  if (bytes_.size() < size) bytes_.resize(size);
+  uint8_t* to = bytes_.data();
   std::memcpy(to, header.data(), kQwkBlockSize);
   for (const std::string& block : textBlocks) {
     to += kQwkBlockSize;
-    size_t n = std::min(block.size(), kQwkBlockSize);
-    std::memcpy(to, block.data(), n);
-    std::memset(to + n, ' ', kQwkBlockSize - n);
+    if (block.size() >= kQwkBlockSize) {
+      // A whole block, as the text steps make them: one copy of known size.
+      std::memcpy(to, block.data(), kQwkBlockSize);
+      continue;
+    }
+    std::memcpy(to, block.data(), block.size());
+    std::memset(to + block.size(), ' ', kQwkBlockSize - block.size());
   }
-  file_->WriteAt(static_cast<uint64_t>(nextBlock_ - 1) * kQwkBlockSize, bytes);
-  nextBlock_ += static_cast<int64_t>(bytes.size() / kQwkBlockSize);
+  file_->WriteAt(static_cast<uint64_t>(nextBlock_ - 1) * kQwkBlockSize,
+                 std::span<const uint8_t>(bytes_.data(), size));
+  nextBlock_ += static_cast<int64_t>(size / kQwkBlockSize);
 }
 
 void WorkMessageFile::Close() { file_.reset(); }

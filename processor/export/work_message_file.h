@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "processor/stores/qwk_block.h"
 
@@ -42,7 +43,7 @@ class WorkMessageFile {
  private:
   std::unique_ptr<SharedFile> file_;
   int64_t nextBlock_ = 1;
-  std::string bytes_;  // the message being written, kept for its room
+  std::vector<uint8_t> bytes_;  // the message being written, kept for its room
 };
 
 }  // namespace velt

@@ -16,6 +16,16 @@ bool Listed(const NameList<N>& list, std::string_view name) {
   return false;
 }
 
+// Asked for every message: most boards keep no trash-can lists and no
+// name changes, and then there is nothing to compare.
+bool HasTrashCans(const NameLists& names) {
+  return names.tcanNames.count > 0 || names.toCanNames.count > 0 ||
+         names.fromCanNames.count > 0;
+}
+bool HasNameChanges(const NameLists& names) {
+  return names.nameFrom.count > 0 && names.nameTo.count > 0;
+}
+
 // Puts `value` into a name field, 25 wide; true (for the changed flag).
 bool Replace(std::string& field, std::string_view value) {
   field = common::PadRight(value, kPersonNameWidth);
@@ -26,6 +36,7 @@ bool Replace(std::string& field, std::string_view value) {
 
 bool IsTrashCanned(std::string_view to, std::string_view from,
                    const NameLists& names) {
+  if (!HasTrashCans(names)) return false;
   return Listed(names.tcanNames, to) || Listed(names.tcanNames, from) ||
          Listed(names.toCanNames, to) || Listed(names.fromCanNames, from);
 }
@@ -49,9 +60,10 @@ MessageFlags ApplyImportHeaderRules(std::string& to, std::string& from,
                                     const Settings& settings,
                                     const NameLists& names) {
   MessageFlags flags;
-  for (std::string* name : {&to, &from})
-    if (name->starts_with("SYSOP  "))
-      flags.changed = Replace(*name, settings.hostSysop);
+  if (to.starts_with("SYSOP  "))
+    flags.changed = Replace(to, settings.hostSysop);
+  if (from.starts_with("SYSOP  "))
+    flags.changed = Replace(from, settings.hostSysop);
   if (settings.makeSysop == 1) {
     for (std::string* name : {&to, &from}) {
       if (name->starts_with(settings.localSysop)) {
@@ -60,8 +72,9 @@ MessageFlags ApplyImportHeaderRules(std::string& to, std::string& from,
       }
     }
   }
-  flags.trash = IsTrashCanned(to, from, names);
-  if (ApplyNameChanges(to, from, names)) flags.changed = true;
+  if (HasTrashCans(names)) flags.trash = IsTrashCanned(to, from, names);
+  if (HasNameChanges(names) && ApplyNameChanges(to, from, names))
+    flags.changed = true;
   return flags;
 }
 
@@ -69,11 +82,11 @@ MessageFlags ApplyExportHeaderRules(std::string& to, std::string& from,
                                     const Settings& settings,
                                     const NameLists& names) {
   MessageFlags flags;
-  flags.trash = IsTrashCanned(to, from, names);
-  flags.changed = ApplyNameChanges(to, from, names);
-  for (std::string* name : {&to, &from})
-    if (name->starts_with("SYSOP"))
-      flags.changed = Replace(*name, settings.localSysop);
+  if (HasTrashCans(names)) flags.trash = IsTrashCanned(to, from, names);
+  if (HasNameChanges(names)) flags.changed = ApplyNameChanges(to, from, names);
+  if (to.starts_with("SYSOP")) flags.changed = Replace(to, settings.localSysop);
+  if (from.starts_with("SYSOP"))
+    flags.changed = Replace(from, settings.localSysop);
   return flags;
 }
 

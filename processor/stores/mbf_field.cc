@@ -7,10 +7,6 @@
 
 namespace velt {
 
-double GetMbfField(std::span<const uint8_t> rec, size_t offset) {
-  return common::FromMbf(rec.subspan(offset, 4));
-}
-
 bool PutMbfField(std::span<uint8_t> rec, size_t offset, double value) {
   std::array<uint8_t, 4> bytes;
   if (!common::ToMbf(value, &bytes)) return false;

@@ -5,10 +5,14 @@
 #include <cstdint>
 #include <span>
 
+#include "common/mbf.h"
+
 namespace velt {
 
 // The value of the four MBF bytes at rec[offset].
-double GetMbfField(std::span<const uint8_t> rec, size_t offset);
+inline double GetMbfField(std::span<const uint8_t> rec, size_t offset) {
+  return common::FromMbf(rec.subspan(offset, 4));
+}
 
 // Writes `value` as MBF at rec[offset]; false (nothing written) when it is
 // too large for MBF.

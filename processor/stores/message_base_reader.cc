@@ -55,18 +55,4 @@ IndexEntry MessageBaseReader::Entry(int64_t k) {
   return DecodeIndexEntry(bytes.first<kIndexEntrySize>());
 }
 
-std::span<const uint8_t, kBaseRecordSize> MessageBaseReader::Record(int64_t b) {
-  std::span<const uint8_t> bytes = base_.Get(b);
-  // Outside the base: a record of zeros, which is no message.
-  if (bytes.size() < kBaseRecordSize) return zeros_;
-  return bytes.first<kBaseRecordSize>();
-}
-
-std::string_view MessageBaseReader::Records(int64_t first, int64_t count) {
-  if (count < 1) return {};
-  std::span<const uint8_t> bytes = base_.Get(first, count);
-  return std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                          bytes.size());
-}
-
 }  // namespace velt

@@ -46,13 +46,24 @@ class MessageBaseReader {
   // Index entry k, 1 <= k <= IndexEntries() (no message outside).
   IndexEntry Entry(int64_t k);
 
-  // Record b, 1 <= b <= Blocks() (zeros outside).
-  std::span<const uint8_t, kBaseRecordSize> Record(int64_t b);
+  // Record b, 1 <= b <= Blocks() (zeros outside). (Inline, as Records:
+  // asked for every message of the scan.)
+  std::span<const uint8_t, kBaseRecordSize> Record(int64_t b) {
+    std::span<const uint8_t> bytes = base_.Get(b);
+    // Outside the base: a record of zeros, which is no message.
+    if (bytes.size() < kBaseRecordSize) return zeros_;
+    return bytes.first<kBaseRecordSize>();
+  }
 
   // Records first .. first + count - 1 as one byte stream: a message's
   // text. The run lies within Blocks() and count <= kMaxMessageRecords.
   // The bytes are the reader's own and last until its next read.
-  std::string_view Records(int64_t first, int64_t count);
+  std::string_view Records(int64_t first, int64_t count) {
+    if (count < 1) return {};
+    std::span<const uint8_t> bytes = base_.Get(first, count);
+    return std::string_view(reinterpret_cast<const char*>(bytes.data()),
+                            bytes.size());
+  }
 
   // Closes both files (the destructor does too).
   void Close();

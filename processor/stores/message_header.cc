@@ -1,6 +1,7 @@
 #include "processor/stores/message_header.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/fields.h"
 #include "processor/stores/mbf_field.h"
@@ -23,13 +24,13 @@ void DecodeMessageHeader(std::span<const uint8_t, kBaseRecordSize> rec,
   common::AssignField<10, 8>(h.Date, rec);
   common::AssignField<18, 5>(h.Time, rec);
   common::AssignField<23, 25>(h.ToField, rec);
-  std::copy_n(rec.begin() + 48, h.ReplyInfo.size(), h.ReplyInfo.begin());
+  std::memcpy(h.ReplyInfo.data(), rec.data() + 48, h.ReplyInfo.size());
   common::AssignField<58, 25>(h.FromField, rec);
   common::AssignField<83, 25>(h.Subject, rec);
   common::AssignField<108, 12>(h.Password, rec);
   h.ActiveFlag = rec[120];
   h.EchoFlag = static_cast<char>(rec[121]);
-  std::copy_n(rec.begin() + 122, h.Reserved122.size(), h.Reserved122.begin());
+  std::memcpy(h.Reserved122.data(), rec.data() + 122, h.Reserved122.size());
   h.OriginMarker = static_cast<char>(rec[127]);
 }
 

@@ -1,6 +1,7 @@
 #include "processor/stores/qwk_header.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 #include "common/fields.h"
@@ -106,8 +107,13 @@ void EncodeQwkHeader(const QwkHeader& h, std::span<uint8_t, kQwkBlockSize> b) {
 }
 
 void PutQwkBlockCount(std::span<uint8_t, kQwkBlockSize> block, int64_t blocks) {
-  common::PutField(block, kBlockCountOffset, kBlockCountWidth,
-                   QwkNumberText(blocks));
+  // QwkNumberText's digits and the field's blanks, written without making
+  // a string of them, then cut to the field as one block.
+  char text[24 + kBlockCountWidth];
+  char* end =
+      std::to_chars(text, text + 24, blocks < 0 ? int64_t{0} : blocks).ptr;
+  std::memset(end, ' ', kBlockCountWidth);
+  std::memcpy(block.data() + kBlockCountOffset, text, kBlockCountWidth);
 }
 
 }  // namespace velt

@@ -33,7 +33,9 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
+#include "common/fields.h"
 #include "processor/stores/qwk_block.h"
 
 namespace velt {
@@ -89,7 +91,26 @@ void EncodeQwkHeader(const QwkHeader& header,
 double BlockCountValueOf(std::span<const uint8_t, kQwkBlockSize> block);
 
 // Rewrites only the block count field of an encoded header (the export
-// corrects it once the text has been converted).
+// corrects it once the text has been converted), as SetBlockCount and
+// EncodeQwkHeader write it.
 void PutQwkBlockCount(std::span<uint8_t, kQwkBlockSize> block, int64_t blocks);
+
+// Rewrites the fields a reply takes from its message (status, date, time,
+// names and subject) in an encoded header whose other fields stay: each
+// text cut or blank-padded to its field, as EncodeQwkHeader writes it.
+// The export keeps one reply header per conference and patches it so.
+// (Inline: it is a handful of copies of known size.)
+inline void PutQwkMessageFields(std::span<uint8_t, kQwkBlockSize> b,
+                                char status, std::string_view date,
+                                std::string_view time, std::string_view to,
+                                std::string_view from,
+                                std::string_view subject) {
+  b[0] = static_cast<uint8_t>(status);
+  common::PutFixedField<8, 8>(b, date);
+  common::PutFixedField<16, 5>(b, time);
+  common::PutFixedField<21, 25>(b, to);
+  common::PutFixedField<46, 25>(b, from);
+  common::PutFixedField<71, 25>(b, subject);
+}
 
 }  // namespace velt

@@ -130,6 +130,39 @@ TEST(QwkHeader, WritesAReplyHeaderFieldByField) {
   EXPECT_EQ(Text(b), expected);
   EXPECT_EQ(DecodeQwkHeader(b).BlockCountValue(), 4);
   EXPECT_EQ(DecodeQwkHeader(b).ConferenceNumber(), 300);
+  // A count past the field's six columns is cut as SetBlockCount's text
+  // is; a negative one is written as 0.
+  PutQwkBlockCount(b, 12345678);
+  EXPECT_EQ(Text(b).substr(116, 6), "123456");
+  PutQwkBlockCount(b, -2);
+  EXPECT_EQ(Text(b).substr(116, 6), "0     ");
+}
+
+TEST(QwkHeader, MessageFieldsPatchedIntoAKeptHeader) {
+  // The next message's fields over the last one's, shorter and longer
+  // texts among them: the block is what encoding its header anew gives.
+  QwkHeader h;
+  h.SetReplyConference(7);
+  h.Date = "01-26-93";
+  h.Time = "10:30";
+  h.ToField = std::string(25, 'T');
+  h.FromField = std::string(25, 'F');
+  h.Subject = std::string(25, 'S');
+  h.SetBlockCount(3);
+  QwkBlock kept;
+  EncodeQwkHeader(h, kept);
+
+  h.Status = '+';
+  h.Date = "12-31-99";
+  h.Time = "1:5";
+  h.ToField = "ANN";
+  h.FromField = "A SENDER WITH A NAME PAST TWENTY-FIVE";
+  h.Subject = "";
+  PutQwkMessageFields(kept, h.Status, h.Date, h.Time, h.ToField, h.FromField,
+                      h.Subject);
+  QwkBlock fresh;
+  EncodeQwkHeader(h, fresh);
+  EXPECT_EQ(Text(kept), Text(fresh));
 }
 
 TEST(QwkHeader, ConferenceBytesWithABlankHighByte) {

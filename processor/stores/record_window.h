@@ -6,8 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
-#include <vector>
 
 namespace velt {
 
@@ -30,16 +30,31 @@ class RecordWindow {
   // records(); anything else gives an empty span. Bytes the file no longer
   // holds (it was cut short meanwhile) read as 0. The span lasts until the
   // next call.
-  std::span<const uint8_t> Get(int64_t first, int64_t count = 1);
+  // (Inline: a scan asks for every record it reads; a record the window
+  // holds costs a few comparisons.)
+  std::span<const uint8_t> Get(int64_t first, int64_t count = 1) {
+    if (heldFirst_ != 0 && first >= heldFirst_ && count >= 1 &&
+        count <= held_ - (first - heldFirst_))
+      return Held(first, count);
+    return Refill(first, count);
+  }
 
  private:
+  std::span<const uint8_t> Held(int64_t first, int64_t count) const {
+    return std::span<const uint8_t>(
+        buffer_.get() + static_cast<size_t>(first - heldFirst_) * size_,
+        static_cast<size_t>(count) * size_);
+  }
+  // Get of a run the window does not hold.
+  std::span<const uint8_t> Refill(int64_t first, int64_t count);
   void Fill(int64_t first);
 
   size_t size_;
   int64_t window_;
   SharedFile* file_ = nullptr;
   int64_t records_ = 0;
-  std::vector<uint8_t> buffer_;
+  // Not cleared when made: only the bytes Fill has written are handed out.
+  std::unique_ptr<uint8_t[]> buffer_;
   int64_t held_ = 0;       // records in the buffer
   int64_t heldFirst_ = 0;  // the first of them (0: none)
 };
