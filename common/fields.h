@@ -2,7 +2,9 @@
 // writes its fields through these, never by hand.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,18 +56,32 @@ std::string TrimRightSpace(std::string_view text);
 // that no "\" is to be appended.
 bool EndsWithSeparator(std::string_view dir);
 
-// A 32-bit little-endian signed integer.
-int32_t GetInt32LE(std::span<const uint8_t> bytes);
-void PutInt32LE(std::span<uint8_t> bytes, int32_t value);
-// A 64-bit little-endian unsigned integer (inline: the import's journal
-// writes some after every message).
+// Little-endian integers, inline and a word at a time: the import's journal
+// writes a slot of them after every message.
+inline int32_t GetInt32LE(std::span<const uint8_t> b) {
+  uint32_t v;
+  std::memcpy(&v, b.data(), sizeof v);
+  if constexpr (std::endian::native == std::endian::big)
+    v = __builtin_bswap32(v);
+  return static_cast<int32_t>(v);
+}
+inline void PutInt32LE(std::span<uint8_t> b, int32_t value) {
+  uint32_t v = static_cast<uint32_t>(value);
+  if constexpr (std::endian::native == std::endian::big)
+    v = __builtin_bswap32(v);
+  std::memcpy(b.data(), &v, sizeof v);
+}
 inline uint64_t GetUint64LE(std::span<const uint8_t> b) {
-  uint64_t v = 0;
-  for (int i = 0; i < 8; ++i) v |= uint64_t{b[i]} << (8 * i);
+  uint64_t v;
+  std::memcpy(&v, b.data(), sizeof v);
+  if constexpr (std::endian::native == std::endian::big)
+    v = __builtin_bswap64(v);
   return v;
 }
 inline void PutUint64LE(std::span<uint8_t> b, uint64_t value) {
-  for (int i = 0; i < 8; ++i) b[i] = static_cast<uint8_t>(value >> (8 * i));
+  if constexpr (std::endian::native == std::endian::big)
+    value = __builtin_bswap64(value);
+  std::memcpy(b.data(), &value, sizeof value);
 }
 
 }  // namespace common

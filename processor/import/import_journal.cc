@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "common/byte_hash.h"
@@ -89,14 +90,14 @@ uint64_t PacketHash(RecordSource& records, int64_t* messages) {
 
 void EncodeJournalSlot(const ImportJournal& j, uint64_t sequence,
                        std::span<uint8_t, kJournalSlot> slot) {
-  // Written after every message: straight into its bytes.
-  std::fill(slot.begin(), slot.end(), 0);
-  std::copy(kMagic.begin(), kMagic.end(), slot.begin());
-  auto u64 = [&slot](size_t at, uint64_t v) {
-    common::PutUint64LE(slot.subspan(at, 8), v);
+  // Written after every message: straight into its bytes, each byte once.
+  uint8_t* b = slot.data();
+  std::memcpy(b, kMagic.data(), kMagic.size());
+  auto u64 = [b](size_t at, uint64_t v) {
+    common::PutUint64LE(std::span<uint8_t>(b + at, 8), v);
   };
-  auto i32 = [&slot](size_t at, int32_t v) {
-    common::PutInt32LE(slot.subspan(at, 4), v);
+  auto i32 = [b](size_t at, int32_t v) {
+    common::PutInt32LE(std::span<uint8_t>(b + at, 4), v);
   };
   u64(8, sequence);
   u64(16, j.messagesSize);
@@ -111,14 +112,14 @@ void EncodeJournalSlot(const ImportJournal& j, uint64_t sequence,
   i32(68, j.lifetimeNow);
   i32(72, j.stored);
   i32(76, j.tagged);
-  slot[80] =
-      static_cast<uint8_t>((j.complete ? 1 : 0) | (j.pointerAtTop ? 2 : 0));
+  b[80] = static_cast<uint8_t>((j.complete ? 1 : 0) | (j.pointerAtTop ? 2 : 0));
   // A packet path too long for the slot keeps its end, the file's name:
   // it only names the packet on the screen.
   std::string_view name = j.packetName;
   if (name.size() > kNameRoom) name.remove_prefix(name.size() - kNameRoom);
-  slot[81] = static_cast<uint8_t>(name.size());
-  std::copy(name.begin(), name.end(), slot.begin() + kNameAt);
+  b[81] = static_cast<uint8_t>(name.size());
+  std::memcpy(b + kNameAt, name.data(), name.size());
+  std::memset(b + kNameAt + name.size(), 0, kNameRoom - name.size());
   u64(kCheckAt, HashBytes(kHashSeed, slot.first(kCheckAt)));
 }
 
@@ -200,13 +201,16 @@ void JournalWriter::Write(const ImportJournal& j, bool slow, bool boundary) {
     // system's cache, which reaches the disk without us.
     slots_ = file_->MapShared(2 * kJournalSlot);
   }
-  std::array<uint8_t, kJournalSlot> slot;
-  EncodeJournalSlot(j, sequence_, slot);
   uint64_t at = (sequence_ % 2) * kJournalSlot;
-  if (slots_.size() == 2 * kJournalSlot)
-    std::copy(slot.begin(), slot.end(), slots_.begin() + at);
-  else
+  if (slots_.size() == 2 * kJournalSlot) {
+    // Encoded in place: only the older slot is touched, and a kill
+    // half-way leaves it failing its check, the newer one whole.
+    EncodeJournalSlot(j, sequence_, slots_.subspan(at).first<kJournalSlot>());
+  } else {
+    std::array<uint8_t, kJournalSlot> slot;
+    EncodeJournalSlot(j, sequence_, slot);
     file_->WriteAt(at, slot);
+  }
   if (!slow) return;
   if (++uncommitted_ >= kJournalCommitEvery || boundary) {
     file_->Flush();
