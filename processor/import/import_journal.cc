@@ -60,22 +60,37 @@ uint64_t PacketHash(std::span<const uint8_t> bytes, int64_t* messages) {
   return PacketHash(source, messages);
 }
 
-uint64_t PacketHash(RecordSource& records, int64_t* messages) {
+uint64_t PacketHash(RecordSource& records, int64_t* messages,
+                    int64_t* endRecord) {
   *messages = 0;
   std::vector<uint8_t> piece(kQwkBlockSize);
   piece.resize(records.ReadBytes(0, piece));
   uint64_t h = HashBytes(kHashSeed, piece);
-  PacketWalk walk(records);
+  // The messages as the import's walk meets them, hashed in the pass that
+  // finds where they end: the chain runs on past the end record only over
+  // links that do not look like headers, and what those added is dropped
+  // at the next link that does or at the chain's end.
+  uint64_t running = h;
+  int64_t counted = 0;
   int64_t next = kFirstMessageRecord;
-  while (std::optional<PacketPlace> m = walk.NextPlace()) {
-    std::span<const uint8_t> header = records.Get(m->record, 1);
-    h = HashBytes(h, header.subspan(1, kToStart - 1));
-    h = HashBytes(h, header.subspan(kFromEnd));
-    if (m->damaged) break;
-    ++*messages;
-    h = HashBytes(h, walk.TextOf(*m));
-    next = walk.currentRecord();
-  }
+  int64_t end = FollowChain(
+      records, [&](const ChainLink& link, std::span<const uint8_t> header) {
+        running = HashBytes(running, header.subspan(1, kToStart - 1));
+        running = HashBytes(running, header.subspan(kFromEnd));
+        if (link.fits) {
+          ++counted;
+          running = HashBytes(
+              running, link.blocks < 2
+                           ? std::span<const uint8_t>()
+                           : records.Get(link.record + 1, link.blocks - 1));
+        }
+        if (link.looks) {
+          h = running;
+          *messages = counted;
+          next = link.fits ? link.record + link.blocks : link.record;
+        }
+      });
+  if (endRecord) *endRecord = end;
   // What lies past the last message the walk reached, a piece at a time.
   piece.resize(size_t{1} << 16);
   for (uint64_t at = static_cast<uint64_t>(next - 1) * kQwkBlockSize;

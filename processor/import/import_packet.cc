@@ -105,8 +105,10 @@ ImportOutcome ImportPacket(Session& s, const ImportRequest& request,
   journal.packetName = request.packetName;
   journal.messagesSize = records.byteLength();
   // The journal and DUPCHECK's packet entry know the packet by its hash.
+  // The hash's pass finds where the messages end: the walk need not again.
+  int64_t endRecord = -1;
   if (writer || settings.dupCheck == 1)
-    journal.messagesHash = PacketHash(records, &journal.total);
+    journal.messagesHash = PacketHash(records, &journal.total, &endRecord);
   // MSGCOUNT.BIN holds this count: the run writes it after every packet.
   journal.lifetimeBase = journal.lifetimeNow = s.files.lifetime.count;
   std::optional<ImportJournal> found;
@@ -142,7 +144,7 @@ ImportOutcome ImportPacket(Session& s, const ImportRequest& request,
     ShowWindowLine(core, kYellow, text);
     AppendErrorLog(core, text);
   }
-  PacketImport import(s, request, skiptoConf, *file, records);
+  PacketImport import(s, request, skiptoConf, *file, records, endRecord);
   import.Journal(writer ? &*writer : nullptr, journal, resuming);
   ImportOutcome outcome = import.Run();
   outcome.resumed = resuming || outcome.repeated;
