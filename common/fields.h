@@ -15,6 +15,21 @@ namespace common {
 void PutField(std::span<uint8_t> rec, size_t offset, size_t width,
               std::string_view text);
 
+// PutField of a field whose place and width the record's layout fixes: a
+// text that fills it goes over as one block of that size, a shorter one
+// over blanks put in the same way (a header is written for every message
+// stored).
+template <size_t kOffset, size_t kWidth>
+void PutField(std::span<uint8_t> rec, std::string_view text) {
+  uint8_t* to = rec.data() + kOffset;
+  if (text.size() >= kWidth) {
+    std::memcpy(to, text.data(), kWidth);
+    return;
+  }
+  std::memset(to, ' ', kWidth);
+  std::memcpy(to, text.data(), text.size());
+}
+
 // The bytes of rec[offset, offset+width) as text, trailing blanks kept.
 std::string GetField(std::span<const uint8_t> rec, size_t offset, size_t width);
 // `to` := `text`; a kept text as long as the new one takes the bytes in

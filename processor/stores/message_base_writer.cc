@@ -36,12 +36,6 @@ char FirstOr(const std::string& text, char fallback) {
   return text.empty() ? fallback : text[0];
 }
 
-// `to` := `text` in upper case.
-void AssignUpper(std::string& to, std::string_view text) {
-  to.resize(text.size());
-  common::CopyRaised(to.data(), text.data(), text.size());
-}
-
 // A read message becomes unread on this board.
 char StoredStatus(const std::string& status) {
   char c = FirstOr(status, ' ');
@@ -220,19 +214,18 @@ void MessageBaseWriter::WriteMessageRecords(MessageToStore& m,
     if (Blank(m.date)) m.date = platform::ShortDateText(now);
     if (Blank(m.time)) m.time = platform::TimeText(now);
   }
-  // The header and the records are kept from message to message, so their
-  // texts and bytes keep the room they had.
-  MessageHeader& mh = header_;
+  // Encoded from the message's own texts, with no copies of them on the
+  // way; the records are kept from message to message for their room.
+  NewMessageHeader mh;
   mh.Status = StoredStatus(m.status);
   mh.MsgNumber = at.number;
-  mh.RefNumber = 0;
   mh.RecordCount = static_cast<uint8_t>(m.blocks.size() + 1);
-  common::AssignText(mh.Date, m.date);
-  common::AssignText(mh.Time, m.time);
-  AssignUpper(mh.ToField, m.addressee);
-  AssignUpper(mh.FromField, m.sender);
-  common::AssignText(mh.Subject, m.subject);
-  common::AssignText(mh.Password, m.password);
+  mh.Date = m.date;
+  mh.Time = m.time;
+  mh.ToField = m.addressee;
+  mh.FromField = m.sender;
+  mh.Subject = m.subject;
+  mh.Password = m.password;
   mh.EchoFlag = FirstOr(m.echoFlag, ' ');
   mh.OriginMarker = FirstOr(m.originMarker, ' ');
 
@@ -242,8 +235,8 @@ void MessageBaseWriter::WriteMessageRecords(MessageToStore& m,
   if (!EncodeMessageHeader(mh, all.first<kBaseRecordSize>()))
     core_.trap.Fail(platform::kOverflow);
   for (size_t i = 0; i < m.blocks.size(); ++i)
-    common::PutField(all, (i + 1) * kBaseRecordSize, kBaseRecordSize,
-                     m.blocks[i]);
+    common::PutField<0, kBaseRecordSize>(all.subspan((i + 1) * kBaseRecordSize),
+                                         m.blocks[i]);
   base_->WriteAt(static_cast<uint64_t>(at.record - 1) * kBaseRecordSize,
                  std::span<const uint8_t>(records));
 }

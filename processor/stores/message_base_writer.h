@@ -123,8 +123,7 @@ class MessageBaseWriter {
   void WriteHeaderFast(const MessageBaseHeader& header);
   WrittenHeader written_;
   bool readAsWritten_ = false;    // this append's header read as written_
-  MessageHeader header_;          // the last message's, kept for its room
-  std::vector<uint8_t> records_;  // the same
+  std::vector<uint8_t> records_;  // the last message's, kept for its room
   BaseRepairs repairs_;
   bool repairAsked_ = false;  // for the open base
   ExitDuty closeOnFatalExit_;

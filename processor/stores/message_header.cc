@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/byte_words.h"
 #include "common/fields.h"
 #include "processor/stores/mbf_field.h"
 
@@ -33,23 +34,46 @@ void DecodeMessageHeader(std::span<const uint8_t, kBaseRecordSize> rec,
   h.OriginMarker = static_cast<char>(rec[127]);
 }
 
-bool EncodeMessageHeader(const MessageHeader& h,
-                         std::span<uint8_t, kBaseRecordSize> rec) {
+namespace {
+
+// The record's one layout, for a header held whole and for one to store.
+template <typename Header>
+bool EncodeFields(const Header& h, std::span<uint8_t, kBaseRecordSize> rec) {
   rec[0] = static_cast<uint8_t>(h.Status);
   if (!PutMbfField(rec, 1, h.MsgNumber) || !PutMbfField(rec, 5, h.RefNumber))
     return false;
   rec[9] = h.RecordCount;
-  common::PutField(rec, 10, 8, h.Date);
-  common::PutField(rec, 18, 5, h.Time);
-  common::PutField(rec, 23, 25, h.ToField);
+  common::PutField<10, 8>(rec, h.Date);
+  common::PutField<18, 5>(rec, h.Time);
+  common::PutField<23, 25>(rec, h.ToField);
   std::copy(h.ReplyInfo.begin(), h.ReplyInfo.end(), rec.begin() + 48);
-  common::PutField(rec, 58, 25, h.FromField);
-  common::PutField(rec, 83, 25, h.Subject);
-  common::PutField(rec, 108, 12, h.Password);
+  common::PutField<58, 25>(rec, h.FromField);
+  common::PutField<83, 25>(rec, h.Subject);
+  common::PutField<108, 12>(rec, h.Password);
   rec[120] = h.ActiveFlag;
   rec[121] = static_cast<uint8_t>(h.EchoFlag);
   std::copy(h.Reserved122.begin(), h.Reserved122.end(), rec.begin() + 122);
   rec[127] = static_cast<uint8_t>(h.OriginMarker);
+  return true;
+}
+
+void RaiseInPlace(std::span<uint8_t> rec, size_t offset, size_t width) {
+  char* at = reinterpret_cast<char*>(rec.data()) + offset;
+  common::CopyRaised(at, at, width);
+}
+
+}  // namespace
+
+bool EncodeMessageHeader(const MessageHeader& h,
+                         std::span<uint8_t, kBaseRecordSize> rec) {
+  return EncodeFields(h, rec);
+}
+
+bool EncodeMessageHeader(const NewMessageHeader& h,
+                         std::span<uint8_t, kBaseRecordSize> rec) {
+  if (!EncodeFields(h, rec)) return false;
+  RaiseInPlace(rec, 23, 25);
+  RaiseInPlace(rec, 58, 25);
   return true;
 }
 
