@@ -251,7 +251,7 @@ void MessageBaseWriter::WriteIndexEntry(const Placement& at) {
 }
 
 void MessageBaseWriter::CountTheMessage(const Placement& at, bool careful,
-                                        MessageBaseHeader header) {
+                                        const MessageBaseHeader& header) {
   // The new highest number and active count; the lowest stays.
   double number = at.number;
   auto count = [number](MessageBaseHeader& h) {
@@ -263,25 +263,27 @@ void MessageBaseWriter::CountTheMessage(const Placement& at, bool careful,
     return;
   }
   // FAST with nobody else met: the header is as read at the start of the
-  // append, for only this program writes to the base.
-  count(header);
-  WriteHeaderFast(header);
+  // append, for only this program writes to the base. It is counted in the
+  // header kept as written (which it is already when it read so).
+  if (!readAsWritten_) written_.header = header;
+  count(written_.header);
+  WriteHeaderFast();
 }
 
 bool MessageBaseWriter::ReadHeaderFast(MessageBaseHeader* header) {
-  BaseRecordBytes rec{};
+  BaseRecordBytes rec;
   if (base_->ReadRecord(1, rec) != rec.size()) return false;
+  // Read as we wrote it: the append goes on from written_.header, which
+  // is what decoding it would give.
   readAsWritten_ = written_.kept && rec == written_.bytes;
-  if (readAsWritten_)
-    *header = written_.header;
-  else
-    *header = DecodeMessageBaseHeader(rec);
+  if (!readAsWritten_) *header = DecodeMessageBaseHeader(rec);
   return true;
 }
 
-void MessageBaseWriter::WriteHeaderFast(const MessageBaseHeader& header) {
+void MessageBaseWriter::WriteHeaderFast() {
   // Read as we wrote it: the other fields' bytes are what encoding them
   // again would give, so only the two numbers are put in.
+  const MessageBaseHeader& header = written_.header;
   BaseRecordBytes& rec = written_.bytes;
   bool encoded = readAsWritten_ ? PutMbfField(rec, 0, header.HighestMsg) &&
                                       PutMbfField(rec, 8, header.ActiveMsgs)
@@ -290,15 +292,13 @@ void MessageBaseWriter::WriteHeaderFast(const MessageBaseHeader& header) {
   if (!encoded) core_.trap.Fail(platform::kOverflow);
   base_->WriteRecord(1, rec);
   // Kept only while the numbers read back as they are: whole and within
-  // MBF's exact range, as a message count is.
+  // MBF's exact range, as a message count is (so the cast is exact too).
   auto exact = [](double v) {
-    return v >= 0 && v <= kLastExactNumber && v == std::floor(v);
+    return v >= 0 && v <= kLastExactNumber &&
+           v == static_cast<double>(static_cast<int64_t>(v));
   };
-  if (exact(header.HighestMsg) && exact(header.LowestMsg) &&
-      exact(header.ActiveMsgs)) {
-    written_.header = header;
-    written_.kept = true;
-  }
+  written_.kept = exact(header.HighestMsg) && exact(header.LowestMsg) &&
+                  exact(header.ActiveMsgs);
 }
 
 double MessageBaseWriter::Append(MessageToStore& m) {
@@ -310,9 +310,9 @@ double MessageBaseWriter::Append(MessageToStore& m) {
   if (!OpenBase(path)) return -1;
   // SLOW: other nodes may be writing, so the lock field is taken.
   bool locking = m.lockMode < kFastMode;
-  MessageBaseHeader header;
   core_.trap.lockRetried = 0;
-  if (!ReadOrLockHeader(locking, path_, &header)) return -1;
+  if (!ReadOrLockHeader(locking, path_, &read_)) return -1;
+  const MessageBaseHeader& header = readAsWritten_ ? written_.header : read_;
   Placement at;
   if (!Place(header, m, locking, path_, &at)) return -1;
   WriteMessageRecords(m, at);
@@ -320,14 +320,17 @@ double MessageBaseWriter::Append(MessageToStore& m) {
   // The header is read again, under a lock, unless FAST found no other
   // process in its way: a retried conflict means one is about after all.
   bool careful = locking || core_.trap.lockRetried != 0;
+  // Taken before the count, which may change the header kept as written.
+  double lowest = header.LowestMsg;
+  double active = header.ActiveMsgs + 1;
   CountTheMessage(at, careful, header);
   left_ = {};
   if (!careful && core_.trap.lockRetried == 0) {
     int64_t end = at.record + static_cast<int64_t>(m.blocks.size());
     left_.length = static_cast<uint64_t>(end) * kBaseRecordSize;
     left_.highest = at.number;
-    left_.lowest = header.LowestMsg;
-    left_.active = header.ActiveMsgs + 1;
+    left_.lowest = lowest;
+    left_.active = active;
   }
   // Free the base for the other nodes.
   if (locking) ReleaseBaseLock(core_, *base_, *index_);

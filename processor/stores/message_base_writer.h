@@ -93,7 +93,7 @@ class MessageBaseWriter {
   // `careful`: the header is read again under a lock; otherwise `header`
   // (as read at the start) is counted and written.
   void CountTheMessage(const Placement& at, bool careful,
-                       MessageBaseHeader header);
+                       const MessageBaseHeader& header);
   void ShowAlarm(const std::string& text);
 
   Core& core_;
@@ -119,10 +119,14 @@ class MessageBaseWriter {
     BaseRecordBytes bytes{};
     MessageBaseHeader header;
   };
+  // Reads the header into `header` unless it reads as written_ (then
+  // readAsWritten_, and written_.header is the header).
   bool ReadHeaderFast(MessageBaseHeader* header);
-  void WriteHeaderFast(const MessageBaseHeader& header);
+  // Writes written_.header, counted.
+  void WriteHeaderFast();
   WrittenHeader written_;
   bool readAsWritten_ = false;    // this append's header read as written_
+  MessageBaseHeader read_;        // the header as read, kept for its room
   std::vector<uint8_t> records_;  // the last message's, kept for its room
   BaseRepairs repairs_;
   bool repairAsked_ = false;  // for the open base
