@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "common/numbers.h"
-
 namespace velt {
 
 namespace {
@@ -21,7 +19,7 @@ std::span<const uint8_t, kQwkBlockSize> RecordAt(RecordSource& source,
 
 int64_t BlockCountAt(std::span<const uint8_t, kQwkBlockSize> header) {
   // The field is six characters of text, so it never exceeds 999999.
-  return common::RoundHalfEven(BlockCountValueOf(header));
+  return RoundedBlockCountOf(header);
 }
 
 int64_t PacketRecords(uint64_t length) {

@@ -87,6 +87,8 @@ void EncodeQwkHeader(const QwkHeader& header,
 // The block count field's numeric value read straight from an encoded
 // header, as DecodeQwkHeader(block).BlockCountValue() gives it.
 double BlockCountValueOf(std::span<const uint8_t, kQwkBlockSize> block);
+// The same rounded half to even, as the walk over a packet counts blocks.
+int64_t RoundedBlockCountOf(std::span<const uint8_t, kQwkBlockSize> block);
 
 // Rewrites only the block count field of an encoded header (the export
 // corrects it once the text has been converted).
