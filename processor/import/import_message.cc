@@ -187,8 +187,8 @@ void PacketImport::Store(const QwkHeader& h, char tagMark, int blocks) {
       settings.speedMode);
   common::AssignText(msg.date, h.Date);
   common::AssignText(msg.time, h.Time);
-  msg.status.assign(1, h.Status);  // '-' made ' ' in HandleMessage
-  msg.originMarker.assign(settings.netTagChar);
+  msg.status[0] = h.Status;  // one character; '-' made ' ' in HandleMessage
+  common::AssignText(msg.originMarker, settings.netTagChar);
   common::AssignText(msg.password, h.Password);
   numbers_.Stored(s_.baseWriter.Append(msg));
   CopyToMain(msg, h);

@@ -36,6 +36,16 @@ char FirstOr(const std::string& text, char fallback) {
   return text.empty() ? fallback : text[0];
 }
 
+// RoundHalfEven of a header's number, which is whole already but in a
+// damaged header: that one goes through the rounding.
+int64_t Rounded(double v) {
+  if (v >= 0 && v <= kLastExactNumber) {
+    int64_t whole = static_cast<int64_t>(v);
+    if (static_cast<double>(whole) == v) return whole;
+  }
+  return common::RoundHalfEven(v);
+}
+
 // A read message becomes unread on this board.
 char StoredStatus(const std::string& status) {
   char c = FirstOr(status, ' ');
@@ -161,9 +171,8 @@ bool MessageBaseWriter::Place(const MessageBaseHeader& header,
 
   // Message numbers are whole; a damaged header may hold a fraction, which
   // would give the new message a number that reads back as another.
-  double highest =
-      static_cast<double>(common::RoundHalfEven(header.HighestMsg));
-  double lowest = static_cast<double>(common::RoundHalfEven(header.LowestMsg));
+  double highest = static_cast<double>(Rounded(header.HighestMsg));
+  double lowest = static_cast<double>(Rounded(header.LowestMsg));
 
   // Full when the index has no entry left for the next number. Its length
   // is fixed when the board makes the base; FAST takes it as measured at
@@ -185,7 +194,7 @@ bool MessageBaseWriter::Place(const MessageBaseHeader& header,
   // damaged, and writing there would corrupt the file. So is one with a
   // negative number: the new message could even be numbered -1, which
   // reads as a refusal.
-  at->slot = common::RoundHalfEven(highest - lowest + 2);
+  at->slot = Rounded(highest - lowest + 2);
   if (at->slot < 1 || at->slot > static_cast<int64_t>(entries) || highest < 0 ||
       lowest < 0) {
     if (locking) ReleaseBaseLock(core_, *base_, *index_);

@@ -57,9 +57,15 @@ bool EncodeFields(const Header& h, std::span<uint8_t, kBaseRecordSize> rec) {
   return true;
 }
 
-void RaiseInPlace(std::span<uint8_t> rec, size_t offset, size_t width) {
-  char* at = reinterpret_cast<char*>(rec.data()) + offset;
-  common::CopyRaised(at, at, width);
+// A name field raised in place, eight bytes at a time: its last eight
+// bytes are raised again over the ones before, which raising leaves as
+// they are (fields of eight bytes or more).
+template <size_t kOffset, size_t kWidth>
+void RaiseInPlace(std::span<uint8_t> rec) {
+  static_assert(kWidth >= 8);
+  char* at = reinterpret_cast<char*>(rec.data()) + kOffset;
+  common::CopyRaised(at, at, kWidth & ~size_t{7});
+  if (kWidth % 8 != 0) common::CopyRaised(at + kWidth - 8, at + kWidth - 8, 8);
 }
 
 }  // namespace
@@ -72,8 +78,8 @@ bool EncodeMessageHeader(const MessageHeader& h,
 bool EncodeMessageHeader(const NewMessageHeader& h,
                          std::span<uint8_t, kBaseRecordSize> rec) {
   if (!EncodeFields(h, rec)) return false;
-  RaiseInPlace(rec, 23, 25);
-  RaiseInPlace(rec, 58, 25);
+  RaiseInPlace<23, 25>(rec);
+  RaiseInPlace<58, 25>(rec);
   return true;
 }
 
