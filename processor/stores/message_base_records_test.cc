@@ -136,6 +136,11 @@ TEST(MessageBaseRecords, EncodeCutsAndFillsTextFields) {
   fromViews.fill(0xFF);
   ASSERT_TRUE(EncodeMessageHeader(n, fromViews));
   EXPECT_EQ(std::string(fromViews.begin(), fromViews.end()), expected);
+  // Only a-z are raised, in all 25 bytes of a name.
+  n.FromField = "`az{\xE1\x80@Zq0123456789abcdefghijkl";
+  ASSERT_TRUE(EncodeMessageHeader(n, fromViews));
+  EXPECT_EQ(std::string(fromViews.begin() + 58, fromViews.begin() + 83),
+            "`AZ{\xE1\x80@ZQ0123456789ABCDEF");
 }
 
 TEST(MessageBaseRecords, NumbersTooLargeForMbfAreRefused) {
