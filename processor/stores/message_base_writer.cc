@@ -69,19 +69,20 @@ MessageToStore NetworkMessage(std::string basePath, std::string sender,
 void AssignNetworkMessage(MessageToStore& m, std::string_view basePath,
                           std::string_view sender, std::string_view addressee,
                           std::string_view subject,
-                          std::span<const std::string> blocks,
-                          int16_t lockMode) {
+                          std::span<const std::string> blocks, int16_t lockMode,
+                          std::string_view date, std::string_view time,
+                          std::string_view password) {
   common::AssignText(m.subject, subject);
   common::AssignText(m.addressee, addressee);
   common::AssignText(m.sender, sender);
   m.blocks = blocks;
   common::AssignText(m.basePath, basePath);
-  m.date.clear();
-  m.time.clear();
+  common::AssignText(m.date, date);
+  common::AssignText(m.time, time);
   common::AssignText(m.status, " ");
   common::AssignText(m.echoFlag, "E");
   common::AssignText(m.originMarker, "@");
-  m.password.clear();
+  common::AssignText(m.password, password);
   m.lockMode = lockMode;
 }
 

@@ -50,11 +50,16 @@ MessageToStore NetworkMessage(std::string basePath, std::string sender,
                               int16_t lockMode = kFastMode);
 // The same into a message kept from call to call (an import stores one
 // message after another): its texts keep their room, nothing is allocated.
+// A date, time and password given are the message's (empty: dated now, no
+// password), put straight over the last message's.
 void AssignNetworkMessage(MessageToStore& m, std::string_view basePath,
                           std::string_view sender, std::string_view addressee,
                           std::string_view subject,
                           std::span<const std::string> blocks,
-                          int16_t lockMode = kFastMode);
+                          int16_t lockMode = kFastMode,
+                          std::string_view date = {},
+                          std::string_view time = {},
+                          std::string_view password = {});
 
 // The writer keeps the last base it wrote to open until another base is
 // named or it is closed; a fatal exit closes it too.
