@@ -183,5 +183,18 @@ TEST(PacketHash, HashesWhatTheWalkMeetsInOnePass) {
   }
 }
 
+TEST(PacketHash, ByteHashValuesStayAsJournalsAndDupFilesHoldThem) {
+  // A journal or a DUPCHECK file written by an earlier run must still
+  // match: the hash of a given run of bytes never changes.
+  std::vector<uint8_t> b(100);
+  for (size_t i = 0; i < b.size(); ++i)
+    b[i] = static_cast<uint8_t>(i * 131 + 7);
+  std::span<const uint8_t> bytes(b);
+  EXPECT_EQ(common::HashBytes(common::kByteHashSeed, bytes),
+            0xe8491470505c480cull);
+  EXPECT_EQ(common::HashBytes(common::kByteHashSeed, bytes.first(7)),
+            0xbeb9afa068107fcaull);
+}
+
 }  // namespace
 }  // namespace velt
