@@ -40,10 +40,17 @@ inline uint64_t HashBytes(uint64_t h, std::span<const uint8_t> bytes) {
   using byte_hash_detail::Word;
   const uint8_t* p = bytes.data();
   const size_t n = bytes.size();
-  // Every message's lines and every packet pass through here: two words
-  // a turn, and the last bytes with no loop, for fewer steps per byte.
-  const uint8_t* words = p + (n & ~size_t{15});
-  for (; p != words; p += 16) h = Mix(Mix(h, Word(p)), Word(p + 8));
+  // Every message's lines and every packet pass through here: four words
+  // a turn, then two and one, and the last bytes with no loop, for fewer
+  // steps per byte (the words are mixed in the same order whatever the
+  // turn).
+  const uint8_t* quads = p + (n & ~size_t{31});
+  for (; p != quads; p += 32)
+    h = Mix(Mix(Mix(Mix(h, Word(p)), Word(p + 8)), Word(p + 16)), Word(p + 24));
+  if (n & 16) {
+    h = Mix(Mix(h, Word(p)), Word(p + 8));
+    p += 16;
+  }
   if (n & 8) {
     h = Mix(h, Word(p));
     p += 8;

@@ -66,15 +66,4 @@ bool EndsWithSeparator(std::string_view dir) {
   return !dir.empty() && (dir.back() == '\\' || dir.back() == '/');
 }
 
-int32_t GetInt32LE(std::span<const uint8_t> b) {
-  uint32_t v = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
-               uint32_t(b[3]) << 24;
-  return static_cast<int32_t>(v);
-}
-
-void PutInt32LE(std::span<uint8_t> b, int32_t value) {
-  uint32_t v = static_cast<uint32_t>(value);
-  for (int i = 0; i < 4; ++i) b[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
 }  // namespace common

@@ -2,7 +2,9 @@
 // writes its fields through these, never by hand.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,6 +14,21 @@ namespace common {
 // Copies `text` into rec[offset, offset+width), cut or blank-padded.
 void PutField(std::span<uint8_t> rec, size_t offset, size_t width,
               std::string_view text);
+
+// PutField of a field whose place and width the record's layout fixes: a
+// text that fills it goes over as one block of that size, a shorter one
+// over blanks put in the same way (a header is written for every message
+// stored).
+template <size_t kOffset, size_t kWidth>
+void PutField(std::span<uint8_t> rec, std::string_view text) {
+  uint8_t* to = rec.data() + kOffset;
+  if (text.size() >= kWidth) {
+    std::memcpy(to, text.data(), kWidth);
+    return;
+  }
+  std::memset(to, ' ', kWidth);
+  std::memcpy(to, text.data(), text.size());
+}
 
 // The bytes of rec[offset, offset+width) as text, trailing blanks kept.
 std::string GetField(std::span<const uint8_t> rec, size_t offset, size_t width);
@@ -34,20 +51,6 @@ void AssignField(std::string& to, std::span<const uint8_t> rec) {
     to.assign(from, kWidth);
 }
 
-// PutField of rec[kOffset, kOffset+kWidth): the width known, a text of
-// that width (a kept record's fields are) goes over as one block of that
-// size.
-template <size_t kOffset, size_t kWidth>
-void PutFixedField(std::span<uint8_t> rec, std::string_view text) {
-  char* to = reinterpret_cast<char*>(rec.data()) + kOffset;
-  if (text.size() >= kWidth) {
-    std::char_traits<char>::copy(to, text.data(), kWidth);
-  } else {
-    std::char_traits<char>::copy(to, text.data(), text.size());
-    std::char_traits<char>::assign(to + text.size(), kWidth - text.size(), ' ');
-  }
-}
-
 // `text` cut or blank-padded to `width`.
 std::string PadRight(std::string_view text, size_t width);
 // `text` right-aligned in `width` (blanks on the left), cut to its first
@@ -68,18 +71,32 @@ std::string TrimRightSpace(std::string_view text);
 // that no "\" is to be appended.
 bool EndsWithSeparator(std::string_view dir);
 
-// A 32-bit little-endian signed integer.
-int32_t GetInt32LE(std::span<const uint8_t> bytes);
-void PutInt32LE(std::span<uint8_t> bytes, int32_t value);
-// A 64-bit little-endian unsigned integer (inline: the import's journal
-// writes some after every message).
+// Little-endian integers, inline and a word at a time: the import's journal
+// writes a slot of them after every message.
+inline int32_t GetInt32LE(std::span<const uint8_t> b) {
+  uint32_t v;
+  std::memcpy(&v, b.data(), sizeof v);
+  if constexpr (std::endian::native == std::endian::big)
+    v = __builtin_bswap32(v);
+  return static_cast<int32_t>(v);
+}
+inline void PutInt32LE(std::span<uint8_t> b, int32_t value) {
+  uint32_t v = static_cast<uint32_t>(value);
+  if constexpr (std::endian::native == std::endian::big)
+    v = __builtin_bswap32(v);
+  std::memcpy(b.data(), &v, sizeof v);
+}
 inline uint64_t GetUint64LE(std::span<const uint8_t> b) {
-  uint64_t v = 0;
-  for (int i = 0; i < 8; ++i) v |= uint64_t{b[i]} << (8 * i);
+  uint64_t v;
+  std::memcpy(&v, b.data(), sizeof v);
+  if constexpr (std::endian::native == std::endian::big)
+    v = __builtin_bswap64(v);
   return v;
 }
 inline void PutUint64LE(std::span<uint8_t> b, uint64_t value) {
-  for (int i = 0; i < 8; ++i) b[i] = static_cast<uint8_t>(value >> (8 * i));
+  if constexpr (std::endian::native == std::endian::big)
+    value = __builtin_bswap64(value);
+  std::memcpy(b.data(), &value, sizeof value);
 }
 
 }  // namespace common

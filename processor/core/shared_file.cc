@@ -67,14 +67,6 @@ void SharedFile::Append(std::string_view data) {
   Trapped(core_, name_, [&] { return file_->Append(bytes); });
 }
 
-size_t SharedFile::ReadRecord(int64_t record, std::span<uint8_t> buf) {
-  return ReadAt(static_cast<uint64_t>(record - 1) * buf.size(), buf);
-}
-
-void SharedFile::WriteRecord(int64_t record, std::span<const uint8_t> data) {
-  WriteAt(static_cast<uint64_t>(record - 1) * data.size(), data);
-}
-
 uint64_t SharedFile::Length() {
   uint64_t length = 0;
   Trapped(core_, name_, [&] { return file_->Length(&length); });

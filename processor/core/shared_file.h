@@ -39,8 +39,12 @@ class SharedFile {
   void Append(std::string_view data);
 
   // Records numbered from 1, each as long as the buffer given.
-  size_t ReadRecord(int64_t record, std::span<uint8_t> buf);
-  void WriteRecord(int64_t record, std::span<const uint8_t> data);
+  size_t ReadRecord(int64_t record, std::span<uint8_t> buf) {
+    return ReadAt(static_cast<uint64_t>(record - 1) * buf.size(), buf);
+  }
+  void WriteRecord(int64_t record, std::span<const uint8_t> data) {
+    WriteAt(static_cast<uint64_t>(record - 1) * data.size(), data);
+  }
 
   uint64_t Length();
   // Cuts the file to `length` bytes.

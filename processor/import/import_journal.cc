@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "common/byte_hash.h"
@@ -59,22 +60,37 @@ uint64_t PacketHash(std::span<const uint8_t> bytes, int64_t* messages) {
   return PacketHash(source, messages);
 }
 
-uint64_t PacketHash(RecordSource& records, int64_t* messages) {
+uint64_t PacketHash(RecordSource& records, int64_t* messages,
+                    int64_t* endRecord) {
   *messages = 0;
   std::vector<uint8_t> piece(kQwkBlockSize);
   piece.resize(records.ReadBytes(0, piece));
   uint64_t h = HashBytes(kHashSeed, piece);
-  PacketWalk walk(records);
+  // The messages as the import's walk meets them, hashed in the pass that
+  // finds where they end: the chain runs on past the end record only over
+  // links that do not look like headers, and what those added is dropped
+  // at the next link that does or at the chain's end.
+  uint64_t running = h;
+  int64_t counted = 0;
   int64_t next = kFirstMessageRecord;
-  while (std::optional<PacketPlace> m = walk.NextPlace()) {
-    std::span<const uint8_t> header = records.Get(m->record, 1);
-    h = HashBytes(h, header.subspan(1, kToStart - 1));
-    h = HashBytes(h, header.subspan(kFromEnd));
-    if (m->damaged) break;
-    ++*messages;
-    h = HashBytes(h, walk.TextOf(*m));
-    next = walk.currentRecord();
-  }
+  int64_t end = FollowChain(
+      records, [&](const ChainLink& link, std::span<const uint8_t> header) {
+        running = HashBytes(running, header.subspan(1, kToStart - 1));
+        running = HashBytes(running, header.subspan(kFromEnd));
+        if (link.fits) {
+          ++counted;
+          running = HashBytes(
+              running, link.blocks < 2
+                           ? std::span<const uint8_t>()
+                           : records.Get(link.record + 1, link.blocks - 1));
+        }
+        if (link.looks) {
+          h = running;
+          *messages = counted;
+          next = link.fits ? link.record + link.blocks : link.record;
+        }
+      });
+  if (endRecord) *endRecord = end;
   // What lies past the last message the walk reached, a piece at a time.
   piece.resize(size_t{1} << 16);
   for (uint64_t at = static_cast<uint64_t>(next - 1) * kQwkBlockSize;
@@ -89,14 +105,14 @@ uint64_t PacketHash(RecordSource& records, int64_t* messages) {
 
 void EncodeJournalSlot(const ImportJournal& j, uint64_t sequence,
                        std::span<uint8_t, kJournalSlot> slot) {
-  // Written after every message: straight into its bytes.
-  std::fill(slot.begin(), slot.end(), 0);
-  std::copy(kMagic.begin(), kMagic.end(), slot.begin());
-  auto u64 = [&slot](size_t at, uint64_t v) {
-    common::PutUint64LE(slot.subspan(at, 8), v);
+  // Written after every message: straight into its bytes, each byte once.
+  uint8_t* b = slot.data();
+  std::memcpy(b, kMagic.data(), kMagic.size());
+  auto u64 = [b](size_t at, uint64_t v) {
+    common::PutUint64LE(std::span<uint8_t>(b + at, 8), v);
   };
-  auto i32 = [&slot](size_t at, int32_t v) {
-    common::PutInt32LE(slot.subspan(at, 4), v);
+  auto i32 = [b](size_t at, int32_t v) {
+    common::PutInt32LE(std::span<uint8_t>(b + at, 4), v);
   };
   u64(8, sequence);
   u64(16, j.messagesSize);
@@ -111,14 +127,14 @@ void EncodeJournalSlot(const ImportJournal& j, uint64_t sequence,
   i32(68, j.lifetimeNow);
   i32(72, j.stored);
   i32(76, j.tagged);
-  slot[80] =
-      static_cast<uint8_t>((j.complete ? 1 : 0) | (j.pointerAtTop ? 2 : 0));
+  b[80] = static_cast<uint8_t>((j.complete ? 1 : 0) | (j.pointerAtTop ? 2 : 0));
   // A packet path too long for the slot keeps its end, the file's name:
   // it only names the packet on the screen.
   std::string_view name = j.packetName;
   if (name.size() > kNameRoom) name.remove_prefix(name.size() - kNameRoom);
-  slot[81] = static_cast<uint8_t>(name.size());
-  std::copy(name.begin(), name.end(), slot.begin() + kNameAt);
+  b[81] = static_cast<uint8_t>(name.size());
+  std::memcpy(b + kNameAt, name.data(), name.size());
+  std::memset(b + kNameAt + name.size(), 0, kNameRoom - name.size());
   u64(kCheckAt, HashBytes(kHashSeed, slot.first(kCheckAt)));
 }
 
@@ -200,13 +216,16 @@ void JournalWriter::Write(const ImportJournal& j, bool slow, bool boundary) {
     // system's cache, which reaches the disk without us.
     slots_ = file_->MapShared(2 * kJournalSlot);
   }
-  std::array<uint8_t, kJournalSlot> slot;
-  EncodeJournalSlot(j, sequence_, slot);
   uint64_t at = (sequence_ % 2) * kJournalSlot;
-  if (slots_.size() == 2 * kJournalSlot)
-    std::copy(slot.begin(), slot.end(), slots_.begin() + at);
-  else
+  if (slots_.size() == 2 * kJournalSlot) {
+    // Encoded in place: only the older slot is touched, and a kill
+    // half-way leaves it failing its check, the newer one whole.
+    EncodeJournalSlot(j, sequence_, slots_.subspan(at).first<kJournalSlot>());
+  } else {
+    std::array<uint8_t, kJournalSlot> slot;
+    EncodeJournalSlot(j, sequence_, slot);
     file_->WriteAt(at, slot);
+  }
   if (!slow) return;
   if (++uncommitted_ >= kJournalCommitEvery || boundary) {
     file_->Flush();

@@ -81,9 +81,11 @@ std::string JournalFileName(std::string_view pointerFileName);
 // A 64-bit hash of MESSAGES.DAT that ignores what the import itself
 // writes back into it (the status byte, the addressee and the sender of a
 // header), so that a MESSAGES.DAT a killed run left behind still matches
-// its packet. `messages` gets the count of messages the walk finds.
+// its packet. `messages` gets the count of messages the walk finds, and
+// `endRecord` (when given) FindEndRecord's end, found on the way.
 uint64_t PacketHash(std::span<const uint8_t> bytes, int64_t* messages);
-uint64_t PacketHash(RecordSource& records, int64_t* messages);
+uint64_t PacketHash(RecordSource& records, int64_t* messages,
+                    int64_t* endRecord = nullptr);
 
 // One slot's bytes, and a slot read back (none when torn or foreign).
 inline constexpr size_t kJournalSlot = 256;

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include "common/byte_hash.h"
+#include "processor/import/packet_walk.h"
+#include "processor/import/testing/packet_builder.h"
 
 namespace velt {
 namespace {
@@ -96,6 +101,99 @@ TEST(JournalSlot, AnyByteChangedOrCutReadsAsNone) {
   }
   EXPECT_FALSE(DecodeJournalSlot(slot.substr(0, 255), &sequence));
   EXPECT_FALSE(DecodeJournalSlot(std::string(kJournalSlot, '\0'), &sequence));
+}
+
+std::span<const uint8_t> Bytes(const std::string& s) {
+  return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+// The packet's hash as the import's walk defines it: the packet header,
+// each message the walk meets (its header less the bytes the import may
+// rewrite, then its text), and the bytes past the last one whole, 64 KiB
+// a piece.
+uint64_t WalkedHash(const std::string& packet, int64_t* messages) {
+  std::span<const uint8_t> bytes = Bytes(packet);
+  uint64_t h = common::HashBytes(
+      common::kByteHashSeed, bytes.first(std::min<size_t>(128, bytes.size())));
+  PacketWalk walk(bytes);
+  int64_t next = kFirstMessageRecord;
+  *messages = 0;
+  while (std::optional<PacketPlace> m = walk.NextPlace()) {
+    std::span<const uint8_t> header =
+        bytes.subspan(static_cast<size_t>(m->record - 1) * 128, 128);
+    h = common::HashBytes(h, header.subspan(1, 20));
+    h = common::HashBytes(h, header.subspan(71));
+    if (m->damaged) break;
+    ++*messages;
+    h = common::HashBytes(h, walk.TextOf(*m));
+    next = walk.currentRecord();
+  }
+  for (size_t at = static_cast<size_t>(next - 1) * 128; at < bytes.size();
+       at += 65536)
+    h = common::HashBytes(
+        h, bytes.subspan(at, std::min<size_t>(65536, bytes.size() - at)));
+  return h;
+}
+
+TEST(PacketHash, HashesWhatTheWalkMeetsInOnePass) {
+  using testing::BuildPacket;
+  using testing::MessageBlocks;
+  using testing::PacketMessageParts;
+  using testing::SpareRecords;
+  auto msg = [](int lines, std::string count = "") {
+    PacketMessageParts m;
+    m.lines.assign(static_cast<size_t>(lines), std::string(60, 'x'));
+    m.blockCount = std::move(count);
+    return m;
+  };
+  PacketMessageParts garbled = msg(2);
+  garbled.date = "12/25/93";
+  const std::string two = BuildPacket({msg(2), msg(3)});
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"two messages", two},
+      {"spare records", two + SpareRecords(3)},
+      {"a one-record message last", BuildPacket({msg(2), msg(0)})},
+      {"a garbled record inside the chain",
+       BuildPacket({msg(2), garbled, msg(2)})},
+      {"garbled records chained after the last message",
+       two + MessageBlocks(garbled) + MessageBlocks(garbled)},
+      {"garbled records, then a message",
+       two + MessageBlocks(garbled) + MessageBlocks(msg(2))},
+      {"block count 0", BuildPacket({msg(2), msg(2, "0"), msg(2)})},
+      {"a count past the end", BuildPacket({msg(2), msg(2, "9")})},
+      {"a garbled count past the end", two + MessageBlocks([&] {
+                                         PacketMessageParts g = garbled;
+                                         g.blockCount = "9";
+                                         return g;
+                                       }())},
+      {"a last message cut short", two.substr(0, two.size() - 128)},
+      {"a torn last record", two.substr(0, two.size() - 5)},
+      {"a long tail", two + std::string(70000, 'z')},
+      {"the packet header alone", testing::PacketHeaderBlock()},
+      {"less than a record", "Produced"},
+  };
+  for (const auto& [name, packet] : cases) {
+    int64_t expectedCount = 0, count = -1, end = -5;
+    BytesSource source(Bytes(packet));
+    EXPECT_EQ(PacketHash(source, &count, &end),
+              WalkedHash(packet, &expectedCount))
+        << name;
+    EXPECT_EQ(count, expectedCount) << name;
+    EXPECT_EQ(end, FindEndRecord(Bytes(packet))) << name;
+  }
+}
+
+TEST(PacketHash, ByteHashValuesStayAsJournalsAndDupFilesHoldThem) {
+  // A journal or a DUPCHECK file written by an earlier run must still
+  // match: the hash of a given run of bytes never changes.
+  std::vector<uint8_t> b(100);
+  for (size_t i = 0; i < b.size(); ++i)
+    b[i] = static_cast<uint8_t>(i * 131 + 7);
+  std::span<const uint8_t> bytes(b);
+  EXPECT_EQ(common::HashBytes(common::kByteHashSeed, bytes),
+            0xe8491470505c480cull);
+  EXPECT_EQ(common::HashBytes(common::kByteHashSeed, bytes.first(7)),
+            0xbeb9afa068107fcaull);
 }
 
 }  // namespace

@@ -184,12 +184,9 @@ void PacketImport::Store(const QwkHeader& h, char tagMark, int blocks) {
   AssignNetworkMessage(
       msg, basePath_, h.FromField, h.ToField, h.Subject,
       std::span<const std::string>(blocks_.data(), static_cast<size_t>(blocks)),
-      settings.speedMode);
-  common::AssignText(msg.date, h.Date);
-  common::AssignText(msg.time, h.Time);
-  msg.status.assign(1, h.Status);  // '-' made ' ' in HandleMessage
-  msg.originMarker.assign(settings.netTagChar);
-  common::AssignText(msg.password, h.Password);
+      settings.speedMode, h.Date, h.Time, h.Password);
+  msg.status[0] = h.Status;  // one character; '-' made ' ' in HandleMessage
+  common::AssignText(msg.originMarker, settings.netTagChar);
   numbers_.Stored(s_.baseWriter.Append(msg));
   CopyToMain(msg, h);
   CopyToNetNews(msg, h);

@@ -43,7 +43,25 @@ class PacketFile : public RecordSource {
     return file_.ReadAt(offset, to);
   }
   std::span<const uint8_t> Get(int64_t first, int64_t count) override {
-    if (count <= window_.windowRecords()) return window_.Get(first, count);
+    // The walks ask for a header and a text a message: while the records
+    // the window last took in hold them, they are handed on from there.
+    if (first >= heldFirst_ && count <= heldEnd_ - first)
+      return std::span<const uint8_t>(held_).subspan(
+          static_cast<size_t>(first - heldFirst_) * kQwkBlockSize,
+          static_cast<size_t>(count) * kQwkBlockSize);
+    if (count <= window_.windowRecords()) {
+      // All the window holds from `first` on: it fills from there exactly
+      // when it would for this range alone.
+      int64_t whole = std::min(window_.windowRecords(), records() - first + 1);
+      held_ = window_.Get(first, std::max(whole, count));
+      heldFirst_ = first;
+      heldEnd_ =
+          held_.empty()
+              ? first
+              : first + static_cast<int64_t>(held_.size() / kQwkBlockSize);
+      return held_.first(
+          held_.empty() ? 0 : static_cast<size_t>(count) * kQwkBlockSize);
+    }
     long_.assign(static_cast<size_t>(count) * kQwkBlockSize, 0);
     file_.ReadAt(static_cast<uint64_t>(first - 1) * kQwkBlockSize, long_);
     return long_;
@@ -54,6 +72,10 @@ class PacketFile : public RecordSource {
   RecordWindow window_;
   uint64_t length_;  // as measured at the open
   std::vector<uint8_t> long_;
+  // What the window last handed over: records heldFirst_ .. heldEnd_ - 1.
+  std::span<const uint8_t> held_;
+  int64_t heldFirst_ = 0;
+  int64_t heldEnd_ = 0;
 };
 
 ImportOutcome KeepPacket() {
@@ -105,8 +127,10 @@ ImportOutcome ImportPacket(Session& s, const ImportRequest& request,
   journal.packetName = request.packetName;
   journal.messagesSize = records.byteLength();
   // The journal and DUPCHECK's packet entry know the packet by its hash.
+  // The hash's pass finds where the messages end: the walk need not again.
+  int64_t endRecord = -1;
   if (writer || settings.dupCheck == 1)
-    journal.messagesHash = PacketHash(records, &journal.total);
+    journal.messagesHash = PacketHash(records, &journal.total, &endRecord);
   // MSGCOUNT.BIN holds this count: the run writes it after every packet.
   journal.lifetimeBase = journal.lifetimeNow = s.files.lifetime.count;
   std::optional<ImportJournal> found;
@@ -142,7 +166,7 @@ ImportOutcome ImportPacket(Session& s, const ImportRequest& request,
     ShowWindowLine(core, kYellow, text);
     AppendErrorLog(core, text);
   }
-  PacketImport import(s, request, skiptoConf, *file, records);
+  PacketImport import(s, request, skiptoConf, *file, records, endRecord);
   import.Journal(writer ? &*writer : nullptr, journal, resuming);
   ImportOutcome outcome = import.Run();
   outcome.resumed = resuming || outcome.repeated;

@@ -44,12 +44,13 @@ bool InHostMap(const ConferenceMaps& maps, int host) {
 
 PacketImport::PacketImport(Session& s, const ImportRequest& request,
                            int16_t& skiptoConf, SharedFile& messages,
-                           RecordSource& records)
+                           RecordSource& records, int64_t endRecord)
     : s_(s),
       request_(request),
       skiptoConf_(skiptoConf),
       messages_(messages),
-      walk_(records) {
+      walk_(endRecord < 0 ? PacketWalk(records)
+                          : PacketWalk(records, endRecord)) {
   if (s.config.settings.dupCheck == 1)
     dups_ = std::make_unique<DupHashes>(
         s.core, SideFileName(s.files.pointerFileName, ".DUP"));

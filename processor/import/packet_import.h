@@ -42,9 +42,10 @@ inline constexpr size_t kImportBlocks = 150;
 class PacketImport {
  public:
   // `records` reads `messages`, MESSAGES.DAT; changed headers are written
-  // back to `messages`.
+  // back to `messages`. `endRecord`: its end record when the packet's hash
+  // found it already, else below 0.
   PacketImport(Session& s, const ImportRequest& request, int16_t& skiptoConf,
-               SharedFile& messages, RecordSource& records);
+               SharedFile& messages, RecordSource& records, int64_t endRecord);
 
   // Keeps `journal` after every message handled; the messages up to
   // `resumed.done` were handled by an earlier run and are skipped, and the

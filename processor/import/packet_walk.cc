@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "common/numbers.h"
-
 namespace velt {
 
 namespace {
@@ -17,18 +15,12 @@ std::span<const uint8_t, kQwkBlockSize> RecordAt(RecordSource& source,
                                                  kQwkBlockSize);
 }
 
-// The block count of the header at `record`, rounded. The field is six
-// characters of text, so it never exceeds 999999.
-int64_t BlockCountAt(std::span<const uint8_t, kQwkBlockSize> header) {
-  return common::RoundHalfEven(BlockCountValueOf(header));
-}
-
-// True when a message of `blocks` blocks at `record` lies inside the file.
-bool Fits(int64_t record, int64_t blocks, int64_t records) {
-  return blocks >= 1 && blocks <= records - record + 1;
-}
-
 }  // namespace
+
+int64_t BlockCountAt(std::span<const uint8_t, kQwkBlockSize> header) {
+  // The field is six characters of text, so it never exceeds 999999.
+  return RoundedBlockCountOf(header);
+}
 
 int64_t PacketRecords(uint64_t length) {
   return static_cast<int64_t>(length / kQwkBlockSize);
@@ -58,28 +50,16 @@ int64_t FindEndRecord(std::span<const uint8_t> bytes) {
 }
 
 int64_t FindEndRecord(RecordSource& source) {
-  int64_t records = source.records();
-  int64_t end = kFirstMessageRecord - 1;
-  for (int64_t r = kFirstMessageRecord; r <= records;) {
-    std::span<const uint8_t, kQwkBlockSize> record = RecordAt(source, r);
-    int64_t blocks = BlockCountAt(record);
-    bool header = LooksLikeMessageHeader(record);
-    if (!Fits(r, blocks, records)) {
-      // A damaged header is the walk's to meet; anything else ends the
-      // messages before it.
-      if (header) end = r;
-      break;
-    }
-    if (header) end = r + blocks - 1;
-    r += blocks;
-  }
-  return end;
+  return FollowChain(source, [](const ChainLink&, auto) {});
 }
 
 PacketWalk::PacketWalk(RecordSource& records)
     : source_(records),
       records_(records.records()),
       end_(FindEndRecord(records)) {}
+
+PacketWalk::PacketWalk(RecordSource& records, int64_t endRecord)
+    : source_(records), records_(records.records()), end_(endRecord) {}
 
 PacketWalk::PacketWalk(std::span<const uint8_t> bytes)
     : owned_(std::make_unique<BytesSource>(bytes)),
@@ -114,7 +94,7 @@ const uint8_t* PacketWalk::Step(PacketPlace& m) {
   m.record = current_;
   std::span<const uint8_t, kQwkBlockSize> record = RecordAt(source_, current_);
   m.blocks = BlockCountAt(record);
-  m.damaged = !Fits(current_, m.blocks, records_);
+  m.damaged = !BlocksFit(current_, m.blocks, records_);
   if (m.damaged)
     stopped_ = true;
   else

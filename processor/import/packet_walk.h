@@ -70,6 +70,53 @@ class BytesSource : public RecordSource {
   std::span<const uint8_t> bytes_;
 };
 
+// One link of the chain of block counts from record 2 (see above).
+struct ChainLink {
+  int64_t record = 0;  // its header record
+  int64_t blocks = 0;  // the block count, rounded (header included)
+  bool fits = false;   // lies inside the file; else the chain ends here
+  bool looks = false;  // LooksLikeMessageHeader
+};
+
+// True when a message of `blocks` blocks at `record` lies inside a file of
+// `records` records.
+inline bool BlocksFit(int64_t record, int64_t blocks, int64_t records) {
+  return blocks >= 1 && blocks <= records - record + 1;
+}
+
+// The block count of a header record, rounded.
+int64_t BlockCountAt(std::span<const uint8_t, kQwkBlockSize> header);
+
+// Follows the chain from record 2 to its last link, calling
+// `visit(link, header)` for each with its header record (good until the
+// next read of `records`); returns the end record as FindEndRecord does.
+// A pass that needs the end and the links (the packet's hash) makes them
+// in one walk.
+template <typename Visit>
+int64_t FollowChain(RecordSource& records, Visit visit) {
+  int64_t count = records.records();
+  int64_t end = kFirstMessageRecord - 1;
+  for (int64_t r = kFirstMessageRecord; r <= count;) {
+    std::span<const uint8_t, kQwkBlockSize> header(records.Get(r, 1).data(),
+                                                   kQwkBlockSize);
+    ChainLink link;
+    link.record = r;
+    link.blocks = BlockCountAt(header);
+    link.fits = BlocksFit(r, link.blocks, count);
+    link.looks = LooksLikeMessageHeader(header);
+    visit(link, header);
+    if (!link.fits) {
+      // A damaged header is the walk's to meet; anything else ends the
+      // messages before it.
+      if (link.looks) end = r;
+      break;
+    }
+    if (link.looks) end = r + link.blocks - 1;
+    r += link.blocks;
+  }
+  return end;
+}
+
 // The last record that belongs to a message (see above); below
 // kFirstMessageRecord when the packet holds none.
 int64_t FindEndRecord(RecordSource& records);
@@ -96,6 +143,8 @@ class PacketWalk {
  public:
   // `records` (or `bytes`) must outlive the walk.
   explicit PacketWalk(RecordSource& records);
+  // The same with its end record found already (FollowChain).
+  PacketWalk(RecordSource& records, int64_t endRecord);
   explicit PacketWalk(std::span<const uint8_t> bytes);
 
   // The next message, none after the last one or after a damaged one.

@@ -118,6 +118,29 @@ TEST(MessageBaseRecords, EncodeCutsAndFillsTextFields) {
                          "E" +
                          std::string(" \0\0\0\0", 5) + "@";
   EXPECT_EQ(std::string(out.begin(), out.end()), expected);
+
+  // The form the append writes from: the same bytes, its names raised.
+  NewMessageHeader n;
+  n.Status = '*';
+  n.MsgNumber = 100;
+  n.RecordCount = 3;
+  n.Date = m.Date;
+  n.Time = m.Time;
+  n.ToField = "a name longer than twenty-five";
+  n.FromField = "SysOp";
+  n.Subject = "Hi";
+  n.Password = "PW";
+  n.EchoFlag = 'E';
+  n.OriginMarker = '@';
+  BaseRecordBytes fromViews;
+  fromViews.fill(0xFF);
+  ASSERT_TRUE(EncodeMessageHeader(n, fromViews));
+  EXPECT_EQ(std::string(fromViews.begin(), fromViews.end()), expected);
+  // Only a-z are raised, in all 25 bytes of a name.
+  n.FromField = "`az{\xE1\x80@Zq0123456789abcdefghijkl";
+  ASSERT_TRUE(EncodeMessageHeader(n, fromViews));
+  EXPECT_EQ(std::string(fromViews.begin() + 58, fromViews.begin() + 83),
+            "`AZ{\xE1\x80@ZQ0123456789ABCDEF");
 }
 
 TEST(MessageBaseRecords, NumbersTooLargeForMbfAreRefused) {

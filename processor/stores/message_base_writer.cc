@@ -36,10 +36,14 @@ char FirstOr(const std::string& text, char fallback) {
   return text.empty() ? fallback : text[0];
 }
 
-// `to` := `text` in upper case.
-void AssignUpper(std::string& to, std::string_view text) {
-  to.resize(text.size());
-  common::CopyRaised(to.data(), text.data(), text.size());
+// RoundHalfEven of a header's number, which is whole already but in a
+// damaged header: that one goes through the rounding.
+int64_t Rounded(double v) {
+  if (v >= 0 && v <= kLastExactNumber) {
+    int64_t whole = static_cast<int64_t>(v);
+    if (static_cast<double>(whole) == v) return whole;
+  }
+  return common::RoundHalfEven(v);
 }
 
 // A read message becomes unread on this board.
@@ -65,19 +69,20 @@ MessageToStore NetworkMessage(std::string basePath, std::string sender,
 void AssignNetworkMessage(MessageToStore& m, std::string_view basePath,
                           std::string_view sender, std::string_view addressee,
                           std::string_view subject,
-                          std::span<const std::string> blocks,
-                          int16_t lockMode) {
+                          std::span<const std::string> blocks, int16_t lockMode,
+                          std::string_view date, std::string_view time,
+                          std::string_view password) {
   common::AssignText(m.subject, subject);
   common::AssignText(m.addressee, addressee);
   common::AssignText(m.sender, sender);
   m.blocks = blocks;
   common::AssignText(m.basePath, basePath);
-  m.date.clear();
-  m.time.clear();
+  common::AssignText(m.date, date);
+  common::AssignText(m.time, time);
   common::AssignText(m.status, " ");
   common::AssignText(m.echoFlag, "E");
   common::AssignText(m.originMarker, "@");
-  m.password.clear();
+  common::AssignText(m.password, password);
   m.lockMode = lockMode;
 }
 
@@ -167,9 +172,8 @@ bool MessageBaseWriter::Place(const MessageBaseHeader& header,
 
   // Message numbers are whole; a damaged header may hold a fraction, which
   // would give the new message a number that reads back as another.
-  double highest =
-      static_cast<double>(common::RoundHalfEven(header.HighestMsg));
-  double lowest = static_cast<double>(common::RoundHalfEven(header.LowestMsg));
+  double highest = static_cast<double>(Rounded(header.HighestMsg));
+  double lowest = static_cast<double>(Rounded(header.LowestMsg));
 
   // Full when the index has no entry left for the next number. Its length
   // is fixed when the board makes the base; FAST takes it as measured at
@@ -191,7 +195,7 @@ bool MessageBaseWriter::Place(const MessageBaseHeader& header,
   // damaged, and writing there would corrupt the file. So is one with a
   // negative number: the new message could even be numbered -1, which
   // reads as a refusal.
-  at->slot = common::RoundHalfEven(highest - lowest + 2);
+  at->slot = Rounded(highest - lowest + 2);
   if (at->slot < 1 || at->slot > static_cast<int64_t>(entries) || highest < 0 ||
       lowest < 0) {
     if (locking) ReleaseBaseLock(core_, *base_, *index_);
@@ -220,19 +224,18 @@ void MessageBaseWriter::WriteMessageRecords(MessageToStore& m,
     if (Blank(m.date)) m.date = platform::ShortDateText(now);
     if (Blank(m.time)) m.time = platform::TimeText(now);
   }
-  // The header and the records are kept from message to message, so their
-  // texts and bytes keep the room they had.
-  MessageHeader& mh = header_;
+  // Encoded from the message's own texts, with no copies of them on the
+  // way; the records are kept from message to message for their room.
+  NewMessageHeader mh;
   mh.Status = StoredStatus(m.status);
   mh.MsgNumber = at.number;
-  mh.RefNumber = 0;
   mh.RecordCount = static_cast<uint8_t>(m.blocks.size() + 1);
-  common::AssignText(mh.Date, m.date);
-  common::AssignText(mh.Time, m.time);
-  AssignUpper(mh.ToField, m.addressee);
-  AssignUpper(mh.FromField, m.sender);
-  common::AssignText(mh.Subject, m.subject);
-  common::AssignText(mh.Password, m.password);
+  mh.Date = m.date;
+  mh.Time = m.time;
+  mh.ToField = m.addressee;
+  mh.FromField = m.sender;
+  mh.Subject = m.subject;
+  mh.Password = m.password;
   mh.EchoFlag = FirstOr(m.echoFlag, ' ');
   mh.OriginMarker = FirstOr(m.originMarker, ' ');
 
@@ -242,8 +245,8 @@ void MessageBaseWriter::WriteMessageRecords(MessageToStore& m,
   if (!EncodeMessageHeader(mh, all.first<kBaseRecordSize>()))
     core_.trap.Fail(platform::kOverflow);
   for (size_t i = 0; i < m.blocks.size(); ++i)
-    common::PutField(all, (i + 1) * kBaseRecordSize, kBaseRecordSize,
-                     m.blocks[i]);
+    common::PutField<0, kBaseRecordSize>(all.subspan((i + 1) * kBaseRecordSize),
+                                         m.blocks[i]);
   base_->WriteAt(static_cast<uint64_t>(at.record - 1) * kBaseRecordSize,
                  std::span<const uint8_t>(records));
 }
@@ -258,7 +261,7 @@ void MessageBaseWriter::WriteIndexEntry(const Placement& at) {
 }
 
 void MessageBaseWriter::CountTheMessage(const Placement& at, bool careful,
-                                        MessageBaseHeader header) {
+                                        const MessageBaseHeader& header) {
   // The new highest number and active count; the lowest stays.
   double number = at.number;
   auto count = [number](MessageBaseHeader& h) {
@@ -270,25 +273,27 @@ void MessageBaseWriter::CountTheMessage(const Placement& at, bool careful,
     return;
   }
   // FAST with nobody else met: the header is as read at the start of the
-  // append, for only this program writes to the base.
-  count(header);
-  WriteHeaderFast(header);
+  // append, for only this program writes to the base. It is counted in the
+  // header kept as written (which it is already when it read so).
+  if (!readAsWritten_) written_.header = header;
+  count(written_.header);
+  WriteHeaderFast();
 }
 
 bool MessageBaseWriter::ReadHeaderFast(MessageBaseHeader* header) {
-  BaseRecordBytes rec{};
+  BaseRecordBytes rec;
   if (base_->ReadRecord(1, rec) != rec.size()) return false;
+  // Read as we wrote it: the append goes on from written_.header, which
+  // is what decoding it would give.
   readAsWritten_ = written_.kept && rec == written_.bytes;
-  if (readAsWritten_)
-    *header = written_.header;
-  else
-    *header = DecodeMessageBaseHeader(rec);
+  if (!readAsWritten_) *header = DecodeMessageBaseHeader(rec);
   return true;
 }
 
-void MessageBaseWriter::WriteHeaderFast(const MessageBaseHeader& header) {
+void MessageBaseWriter::WriteHeaderFast() {
   // Read as we wrote it: the other fields' bytes are what encoding them
   // again would give, so only the two numbers are put in.
+  const MessageBaseHeader& header = written_.header;
   BaseRecordBytes& rec = written_.bytes;
   bool encoded = readAsWritten_ ? PutMbfField(rec, 0, header.HighestMsg) &&
                                       PutMbfField(rec, 8, header.ActiveMsgs)
@@ -297,15 +302,13 @@ void MessageBaseWriter::WriteHeaderFast(const MessageBaseHeader& header) {
   if (!encoded) core_.trap.Fail(platform::kOverflow);
   base_->WriteRecord(1, rec);
   // Kept only while the numbers read back as they are: whole and within
-  // MBF's exact range, as a message count is.
+  // MBF's exact range, as a message count is (so the cast is exact too).
   auto exact = [](double v) {
-    return v >= 0 && v <= kLastExactNumber && v == std::floor(v);
+    return v >= 0 && v <= kLastExactNumber &&
+           v == static_cast<double>(static_cast<int64_t>(v));
   };
-  if (exact(header.HighestMsg) && exact(header.LowestMsg) &&
-      exact(header.ActiveMsgs)) {
-    written_.header = header;
-    written_.kept = true;
-  }
+  written_.kept = exact(header.HighestMsg) && exact(header.LowestMsg) &&
+                  exact(header.ActiveMsgs);
 }
 
 double MessageBaseWriter::Append(MessageToStore& m) {
@@ -317,9 +320,9 @@ double MessageBaseWriter::Append(MessageToStore& m) {
   if (!OpenBase(path)) return -1;
   // SLOW: other nodes may be writing, so the lock field is taken.
   bool locking = m.lockMode < kFastMode;
-  MessageBaseHeader header;
   core_.trap.lockRetried = 0;
-  if (!ReadOrLockHeader(locking, path_, &header)) return -1;
+  if (!ReadOrLockHeader(locking, path_, &read_)) return -1;
+  const MessageBaseHeader& header = readAsWritten_ ? written_.header : read_;
   Placement at;
   if (!Place(header, m, locking, path_, &at)) return -1;
   WriteMessageRecords(m, at);
@@ -327,14 +330,17 @@ double MessageBaseWriter::Append(MessageToStore& m) {
   // The header is read again, under a lock, unless FAST found no other
   // process in its way: a retried conflict means one is about after all.
   bool careful = locking || core_.trap.lockRetried != 0;
+  // Taken before the count, which may change the header kept as written.
+  double lowest = header.LowestMsg;
+  double active = header.ActiveMsgs + 1;
   CountTheMessage(at, careful, header);
   left_ = {};
   if (!careful && core_.trap.lockRetried == 0) {
     int64_t end = at.record + static_cast<int64_t>(m.blocks.size());
     left_.length = static_cast<uint64_t>(end) * kBaseRecordSize;
     left_.highest = at.number;
-    left_.lowest = header.LowestMsg;
-    left_.active = header.ActiveMsgs + 1;
+    left_.lowest = lowest;
+    left_.active = active;
   }
   // Free the base for the other nodes.
   if (locking) ReleaseBaseLock(core_, *base_, *index_);

@@ -50,11 +50,16 @@ MessageToStore NetworkMessage(std::string basePath, std::string sender,
                               int16_t lockMode = kFastMode);
 // The same into a message kept from call to call (an import stores one
 // message after another): its texts keep their room, nothing is allocated.
+// A date, time and password given are the message's (empty: dated now, no
+// password), put straight over the last message's.
 void AssignNetworkMessage(MessageToStore& m, std::string_view basePath,
                           std::string_view sender, std::string_view addressee,
                           std::string_view subject,
                           std::span<const std::string> blocks,
-                          int16_t lockMode = kFastMode);
+                          int16_t lockMode = kFastMode,
+                          std::string_view date = {},
+                          std::string_view time = {},
+                          std::string_view password = {});
 
 // The writer keeps the last base it wrote to open until another base is
 // named or it is closed; a fatal exit closes it too.
@@ -93,7 +98,7 @@ class MessageBaseWriter {
   // `careful`: the header is read again under a lock; otherwise `header`
   // (as read at the start) is counted and written.
   void CountTheMessage(const Placement& at, bool careful,
-                       MessageBaseHeader header);
+                       const MessageBaseHeader& header);
   void ShowAlarm(const std::string& text);
 
   Core& core_;
@@ -119,12 +124,15 @@ class MessageBaseWriter {
     BaseRecordBytes bytes{};
     MessageBaseHeader header;
   };
+  // Reads the header into `header` unless it reads as written_ (then
+  // readAsWritten_, and written_.header is the header).
   bool ReadHeaderFast(MessageBaseHeader* header);
-  void WriteHeaderFast(const MessageBaseHeader& header);
+  // Writes written_.header, counted.
+  void WriteHeaderFast();
   WrittenHeader written_;
   bool readAsWritten_ = false;    // this append's header read as written_
-  MessageHeader header_;          // the last message's, kept for its room
-  std::vector<uint8_t> records_;  // the same
+  MessageBaseHeader read_;        // the header as read, kept for its room
+  std::vector<uint8_t> records_;  // the last message's, kept for its room
   BaseRepairs repairs_;
   bool repairAsked_ = false;  // for the open base
   ExitDuty closeOnFatalExit_;

@@ -34,23 +34,62 @@ void DecodeMessageHeader(std::span<const uint8_t, kBaseRecordSize> rec,
   h.OriginMarker = static_cast<char>(rec[127]);
 }
 
-bool EncodeMessageHeader(const MessageHeader& h,
-                         std::span<uint8_t, kBaseRecordSize> rec) {
+namespace {
+
+// The record's one layout, for a header held whole and for one to store.
+template <typename Header>
+bool EncodeFields(const Header& h, std::span<uint8_t, kBaseRecordSize> rec) {
   rec[0] = static_cast<uint8_t>(h.Status);
   if (!PutMbfField(rec, 1, h.MsgNumber) || !PutMbfField(rec, 5, h.RefNumber))
     return false;
   rec[9] = h.RecordCount;
-  common::PutField(rec, 10, 8, h.Date);
-  common::PutField(rec, 18, 5, h.Time);
-  common::PutField(rec, 23, 25, h.ToField);
+  common::PutField<10, 8>(rec, h.Date);
+  common::PutField<18, 5>(rec, h.Time);
+  common::PutField<23, 25>(rec, h.ToField);
   std::copy(h.ReplyInfo.begin(), h.ReplyInfo.end(), rec.begin() + 48);
-  common::PutField(rec, 58, 25, h.FromField);
-  common::PutField(rec, 83, 25, h.Subject);
-  common::PutField(rec, 108, 12, h.Password);
+  common::PutField<58, 25>(rec, h.FromField);
+  common::PutField<83, 25>(rec, h.Subject);
+  common::PutField<108, 12>(rec, h.Password);
   rec[120] = h.ActiveFlag;
   rec[121] = static_cast<uint8_t>(h.EchoFlag);
   std::copy(h.Reserved122.begin(), h.Reserved122.end(), rec.begin() + 122);
   rec[127] = static_cast<uint8_t>(h.OriginMarker);
+  return true;
+}
+
+// Sixteen bytes with the letters a-z raised, every other byte as it is.
+void Raise16(uint8_t* at) {
+  using Bytes = uint8_t __attribute__((vector_size(16)));
+  Bytes v;
+  std::memcpy(&v, at, sizeof v);
+  Bytes letter =
+      reinterpret_cast<Bytes>(v >= 'a') & reinterpret_cast<Bytes>(v <= 'z');
+  v -= letter & 0x20;
+  std::memcpy(at, &v, sizeof v);
+}
+
+// A name field raised in place, sixteen bytes at a time (two names a
+// stored message): its last sixteen are raised again over the ones before,
+// which raising leaves as they are.
+template <size_t kOffset, size_t kWidth>
+void RaiseInPlace(std::span<uint8_t> rec) {
+  static_assert(kWidth >= 16 && kWidth <= 32);
+  Raise16(rec.data() + kOffset);
+  Raise16(rec.data() + kOffset + kWidth - 16);
+}
+
+}  // namespace
+
+bool EncodeMessageHeader(const MessageHeader& h,
+                         std::span<uint8_t, kBaseRecordSize> rec) {
+  return EncodeFields(h, rec);
+}
+
+bool EncodeMessageHeader(const NewMessageHeader& h,
+                         std::span<uint8_t, kBaseRecordSize> rec) {
+  if (!EncodeFields(h, rec)) return false;
+  RaiseInPlace<23, 25>(rec);
+  RaiseInPlace<58, 25>(rec);
   return true;
 }
 

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "processor/stores/message_base_header.h"
 
@@ -65,6 +66,31 @@ void DecodeMessageHeader(std::span<const uint8_t, kBaseRecordSize> rec,
 
 // False when a number is too large for MBF.
 bool EncodeMessageHeader(const MessageHeader& header,
+                         std::span<uint8_t, kBaseRecordSize> rec);
+
+// A header to store, its texts views of the caller's: the append writes
+// one a message and needs no MessageHeader's copies of them. Encoded as
+// the MessageHeader with the same fields, ToField and FromField raised to
+// upper case (as every header this program stores has them).
+struct NewMessageHeader {
+  char Status = ' ';
+  double MsgNumber = 0;
+  double RefNumber = 0;
+  uint8_t RecordCount = 1;
+  std::string_view Date;
+  std::string_view Time;
+  std::string_view ToField;
+  std::array<uint8_t, 10> ReplyInfo{};
+  std::string_view FromField;
+  std::string_view Subject;
+  std::string_view Password;
+  uint8_t ActiveFlag = kActiveMessage;
+  char EchoFlag = ' ';
+  std::array<uint8_t, 5> Reserved122{' ', 0, 0, 0, 0};
+  char OriginMarker = ' ';
+};
+
+bool EncodeMessageHeader(const NewMessageHeader& header,
                          std::span<uint8_t, kBaseRecordSize> rec);
 
 }  // namespace velt

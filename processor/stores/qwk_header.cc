@@ -41,6 +41,27 @@ double BlockCountValueOf(std::span<const uint8_t, kQwkBlockSize> block) {
       kBlockCountWidth));
 }
 
+int64_t RoundedBlockCountOf(std::span<const uint8_t, kQwkBlockSize> block) {
+  // Read twice for every message of a packet: a whole count (all that
+  // packet writers put) is taken as ParseNumber takes it, digits after
+  // blanks and a sign; only one with a fraction goes through the parser
+  // and the rounding.
+  const uint8_t* p = block.data() + kBlockCountOffset;
+  size_t i = 0;
+  while (i < kBlockCountWidth && p[i] == ' ') ++i;
+  bool negative = false;
+  if (i < kBlockCountWidth && (p[i] == '+' || p[i] == '-')) {
+    negative = p[i] == '-';
+    ++i;
+  }
+  int64_t value = 0;
+  for (; i < kBlockCountWidth && p[i] >= '0' && p[i] <= '9'; ++i)
+    value = value * 10 + (p[i] - '0');
+  if (i < kBlockCountWidth && p[i] == '.')
+    return common::RoundHalfEven(BlockCountValueOf(block));
+  return negative ? -value : value;
+}
+
 void QwkHeader::SetBlockCount(int64_t blocks) {
   BlockCount = QwkNumberText(blocks);
 }

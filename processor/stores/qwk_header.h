@@ -89,6 +89,8 @@ void EncodeQwkHeader(const QwkHeader& header,
 // The block count field's numeric value read straight from an encoded
 // header, as DecodeQwkHeader(block).BlockCountValue() gives it.
 double BlockCountValueOf(std::span<const uint8_t, kQwkBlockSize> block);
+// The same rounded half to even, as the walk over a packet counts blocks.
+int64_t RoundedBlockCountOf(std::span<const uint8_t, kQwkBlockSize> block);
 
 // Rewrites only the block count field of an encoded header (the export
 // corrects it once the text has been converted), as SetBlockCount and
@@ -106,11 +108,11 @@ inline void PutQwkMessageFields(std::span<uint8_t, kQwkBlockSize> b,
                                 std::string_view from,
                                 std::string_view subject) {
   b[0] = static_cast<uint8_t>(status);
-  common::PutFixedField<8, 8>(b, date);
-  common::PutFixedField<16, 5>(b, time);
-  common::PutFixedField<21, 25>(b, to);
-  common::PutFixedField<46, 25>(b, from);
-  common::PutFixedField<71, 25>(b, subject);
+  common::PutField<8, 8>(b, date);
+  common::PutField<16, 5>(b, time);
+  common::PutField<21, 25>(b, to);
+  common::PutField<46, 25>(b, from);
+  common::PutField<71, 25>(b, subject);
 }
 
 }  // namespace velt

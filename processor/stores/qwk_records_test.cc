@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/numbers.h"
 #include "platform/fakes/test_util.h"
 #include "processor/stores/qwk_block.h"
 #include "processor/stores/qwk_header.h"
@@ -191,6 +192,17 @@ TEST(QwkHeader, BlockCountTextAsImportReadsIt) {
                  Case{"2.6   ", 2.6}}) {
     QwkBlock b = BlockOf(std::string(116, ' ') + c.field);
     EXPECT_EQ(DecodeQwkHeader(b).BlockCountValue(), c.value) << c.field;
+  }
+  // The walk's rounded count: the parsed value rounded half to even,
+  // whole counts read without the parser.
+  for (const char* field :
+       {"4     ", "     2", "   12 ", "+7    ", "-3    ", "      ", "x2    ",
+        "12x   ", "1 2   ", "-     ", "999999", "2.5   ", "3.5   ", "2.6   ",
+        ".5    ", "-2.5  ", "4.    "}) {
+    QwkBlock b = BlockOf(std::string(116, ' ') + field);
+    EXPECT_EQ(RoundedBlockCountOf(b),
+              common::RoundHalfEven(BlockCountValueOf(b)))
+        << field;
   }
   QwkHeader h;
   h.SetBlockCount(-1);  // never written; kept within the field's sense
