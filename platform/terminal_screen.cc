@@ -113,12 +113,8 @@ TerminalScreen::~TerminalScreen() {
 }
 
 // ---- The public operations: the grid does the work, then output is sent.
-
-bool TerminalScreen::SetWindow(int top, int bottom) {
-  bool ok = GridScreen::SetWindow(top, bottom);
-  Send();
-  return ok;
-}
+// (Setting the window sends nothing: the scroll region goes out with the
+// first scroll in it.)
 
 void TerminalScreen::MoveTo(int row, int col) {
   GridScreen::MoveTo(row, col);
@@ -215,10 +211,15 @@ void TerminalScreen::OnPut(int row, int col, std::string_view text,
       std::copy(text.begin(), text.end(), columns.begin() + (col - 1));
     return;
   }
+  DrawPut(row, col, text, attr);
+}
+
+void TerminalScreen::DrawPut(int row, int col, std::string_view text,
+                             uint8_t attr) {
   lastUsedRow_ = std::max(lastUsedRow_, row);
   GoTo(row, col);
   UseAttribute(attr);
-  out_ += Cp437ScreenToUtf8(text);
+  AppendCp437ScreenAsUtf8(out_, text);
   termCol_ = col + static_cast<int>(text.size());
   // After column 80 terminals differ (pending wrap): position anew next time.
   if (termCol_ > kScreenColumns) termRow_ = termCol_ = 0;

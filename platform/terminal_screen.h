@@ -100,7 +100,6 @@ class TerminalScreen : public GridScreen {
 
   Mode mode() const { return mode_; }
 
-  bool SetWindow(int top, int bottom) override;
   void MoveTo(int row, int col) override;
   void Write(std::string_view text) override;
   void ClearWindow() override;
@@ -131,6 +130,10 @@ class TerminalScreen : public GridScreen {
 
  private:
   // Terminal mode.
+  // A put drawn on the terminal: kept out of OnPut, which the transcript
+  // calls for every put and needs none of this for.
+  [[gnu::noinline]] void DrawPut(int row, int col, std::string_view text,
+                                 uint8_t attr);
   void GoTo(int row, int col);
   void UseAttribute(uint8_t attr);
   // Places the visible cursor; writes what was collected when it has
