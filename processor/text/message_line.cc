@@ -22,9 +22,20 @@ constexpr size_t kSubjectAt = 49, kSubjectWidth = 17;
 constexpr size_t kFieldsLength = kSubjectAt + kSubjectWidth;
 static_assert(kFieldsLength == kFieldsTemplate.size());
 
-// `text` cut to `width` over the blanks at `to`.
+// `text` cut to `width` over the blanks at `to`. The fields are short:
+// up to sixteen bytes go as two overlapping eight-byte moves, which the
+// compiler writes in place, rather than a call.
 void PutText(char* to, std::string_view text, size_t width) {
-  std::memcpy(to, text.data(), std::min(text.size(), width));
+  const size_t n = std::min(text.size(), width);
+  const char* from = text.data();
+  if (n >= 8 && n <= 16) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n < 8) {
+    for (size_t i = 0; i < n; ++i) to[i] = from[i];
+  } else {
+    std::memcpy(to, from, n);
+  }
 }
 
 }  // namespace
