@@ -332,6 +332,15 @@ void TerminalScreen::SetPending(int row, bool on) {
   word = on ? word | bit : word & ~bit;
 }
 
+void TerminalScreen::AppendLine(std::string_view columns) {
+  // A row is at most 80 columns: converted in a buffer of its own and
+  // added to the output at once.
+  char utf8[3 * kScreenColumns];
+  const char* end =
+      PutCp437ScreenAsUtf8(utf8, columns.substr(0, kScreenColumns));
+  out_.append(utf8, static_cast<size_t>(end - utf8));
+}
+
 void TerminalScreen::EmitRows(int row, bool thisRow) {
   const int last = thisRow ? row - 1 : row;
   for (size_t w = 0; w < pendingRows_.size(); ++w) {
@@ -343,15 +352,14 @@ void TerminalScreen::EmitRows(int row, bool thisRow) {
       SetPending(r, false);
       std::string_view line = TranscriptLine(pending_[static_cast<size_t>(r)]);
       if (line.empty()) continue;
-      AppendCp437ScreenAsUtf8(out_, line);
+      AppendLine(line);
       out_ += '\n';
     }
   }
   if (thisRow) {
     if (IsPending(row)) {
       SetPending(row, false);
-      AppendCp437ScreenAsUtf8(
-          out_, TranscriptLine(pending_[static_cast<size_t>(row)]));
+      AppendLine(TranscriptLine(pending_[static_cast<size_t>(row)]));
     }
     out_ += '\n';
   }

@@ -144,6 +144,9 @@ class TerminalScreen : public GridScreen {
   // itself when `thisRow` (even when empty) and every row down to `row`
   // otherwise.
   void EmitRows(int row, bool thisRow);
+  // A transcript row's text (at most 80 columns) added to the output in
+  // UTF-8.
+  void AppendLine(std::string_view columns);
   void EmitAll();
 
   int fd_;
