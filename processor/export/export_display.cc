@@ -34,9 +34,8 @@ void MessageLineText(std::string& line, std::string_view confName,
 
 void ShowMessageLine(Core& core, std::string_view line) {
   LimitToArea(core);
-  RedrawWindowSides(core);
+  RedrawWindowSides(core);  // leaves light grey on blue in force
   Console& c = core.console;
-  c.Colors(kLightGrey, kBlue);
   c.Print(line.substr(0, 9));
   c.Color(kCyan);
   c.Print(line.substr(std::min<size_t>(9, line.size())));
