@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "platform/cp437.h"
 #include "platform/real_environment.h"
@@ -199,19 +200,19 @@ void TerminalScreen::Send() {
 
 void TerminalScreen::OnPut(int row, int col, std::string_view text,
                            uint8_t attr) {
-  if (mode_ == Mode::kTranscript) {
-    std::string& columns = pending_[static_cast<size_t>(row)];
-    if (!IsPending(row)) {
-      columns.assign(kScreenColumns, ' ');
-      SetPending(row, true);
-    }
-    if (text.size() == 1)
-      columns[static_cast<size_t>(col - 1)] = text[0];
-    else
-      std::copy(text.begin(), text.end(), columns.begin() + (col - 1));
-    return;
-  }
-  DrawPut(row, col, text, attr);
+  if (mode_ != Mode::kTranscript) return DrawPut(row, col, text, attr);
+  // Every put of the transcript comes here: kept to a copy into the row.
+  if (!IsPending(row)) StartPending(row);
+  char* to = pending_[static_cast<size_t>(row)].data() + (col - 1);
+  if (text.size() == 1)
+    *to = text[0];
+  else
+    std::memcpy(to, text.data(), text.size());
+}
+
+void TerminalScreen::StartPending(int row) {
+  pending_[static_cast<size_t>(row)].assign(kScreenColumns, ' ');
+  SetPending(row, true);
 }
 
 void TerminalScreen::DrawPut(int row, int col, std::string_view text,

@@ -174,6 +174,8 @@ class TerminalScreen : public GridScreen {
     return (pendingRows_[static_cast<size_t>(row) / 64] >> (row % 64)) & 1;
   }
   void SetPending(int row, bool on);
+  // The first put on a row since it was written out: its columns blank.
+  [[gnu::noinline]] void StartPending(int row);
 
   std::vector<std::string> pending_;
   std::vector<uint64_t> pendingRows_;
