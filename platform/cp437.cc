@@ -158,13 +158,17 @@ const std::array<PackedGlyph, 256>& PackedGlyphs() {
 }  // namespace
 
 void AppendCp437ScreenAsUtf8(std::string& out, std::string_view cp437) {
-  const auto& glyphs = PackedGlyphs();
-  // Room for three bytes a character, written in place: printable ASCII
-  // is its own glyph and goes eight bytes at a time; only the rest needs
-  // the table.
+  // Room for three bytes a character, written in place.
   const size_t start = out.size();
   out.resize(start + 3 * cp437.size());
-  char* to = out.data() + start;
+  char* end = PutCp437ScreenAsUtf8(out.data() + start, cp437);
+  out.resize(static_cast<size_t>(end - out.data()));
+}
+
+char* PutCp437ScreenAsUtf8(char* to, std::string_view cp437) {
+  // Printable ASCII is its own glyph and goes sixteen or eight bytes at a
+  // time; only the rest needs the table.
+  const auto& glyphs = PackedGlyphs();
   const char* from = cp437.data();
   const size_t n = cp437.size();
   auto put = [&](char c) {
@@ -221,7 +225,7 @@ void AppendCp437ScreenAsUtf8(std::string& out, std::string_view cp437) {
     }
   }
   for (; i < n; ++i) put(from[i]);
-  out.resize(static_cast<size_t>(to - out.data()));
+  return to;
 }
 
 std::string Cp437ToUtf8(std::string_view cp437) {

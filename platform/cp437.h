@@ -20,6 +20,10 @@ std::string Utf8(char32_t codePoint);
 std::string Cp437ScreenToUtf8(std::string_view cp437);
 // The same, appended to `out`.
 void AppendCp437ScreenAsUtf8(std::string& out, std::string_view cp437);
+// The same written at `to`, which has room for three bytes a character (a
+// buffer of the caller's own: a short line costs no string to grow and
+// shrink); returns the end of what was written.
+char* PutCp437ScreenAsUtf8(char* to, std::string_view cp437);
 
 // Bytes from outside the program (a file, the command line, the
 // environment) made harmless for standard output or error, which may be a

@@ -19,7 +19,6 @@ bool GridScreen::SetWindow(int top, int bottom) {
   if (top < 1 || bottom > rows_ || top > bottom) return false;
   top_ = top;
   bottom_ = bottom;
-  OnWindow(top, bottom);
   return true;
 }
 
@@ -29,7 +28,6 @@ void GridScreen::MoveTo(int row, int col) {
   row_ = std::clamp(row, 1, rows_);
   col_ = std::clamp(col, 1, kScreenColumns);
   wrapPending_ = false;
-  OnMove(row_, col_);
 }
 
 void GridScreen::NewLine() {

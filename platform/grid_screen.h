@@ -1,6 +1,7 @@
 // A screen held as a grid of cells: the model that the terminal writer and
 // the test fake share. It does the cursor, window and scrolling arithmetic;
-// subclasses learn of every change through the protected hooks.
+// subclasses learn of every change to what is shown through the protected
+// hooks.
 #pragma once
 
 #include <string>
@@ -49,8 +50,6 @@ class GridScreen : public Screen {
   virtual void OnClear(int /*top*/, int /*bottom*/) {}
   // Called after the cursor moved to the next row by a line end.
   virtual void OnLineEnd(int /*fromRow*/) {}
-  virtual void OnMove(int /*row*/, int /*col*/) {}
-  virtual void OnWindow(int /*top*/, int /*bottom*/) {}
   virtual void OnBell() {}
   virtual void OnTone(int /*hertz*/, int /*ms*/) {}
   virtual void OnCursorVisible(bool /*visible*/) {}

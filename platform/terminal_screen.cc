@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "platform/cp437.h"
 #include "platform/real_environment.h"
@@ -113,12 +114,8 @@ TerminalScreen::~TerminalScreen() {
 }
 
 // ---- The public operations: the grid does the work, then output is sent.
-
-bool TerminalScreen::SetWindow(int top, int bottom) {
-  bool ok = GridScreen::SetWindow(top, bottom);
-  Send();
-  return ok;
-}
+// (Setting the window sends nothing: the scroll region goes out with the
+// first scroll in it.)
 
 void TerminalScreen::MoveTo(int row, int col) {
   GridScreen::MoveTo(row, col);
@@ -203,22 +200,27 @@ void TerminalScreen::Send() {
 
 void TerminalScreen::OnPut(int row, int col, std::string_view text,
                            uint8_t attr) {
-  if (mode_ == Mode::kTranscript) {
-    std::string& columns = pending_[static_cast<size_t>(row)];
-    if (!IsPending(row)) {
-      columns.assign(kScreenColumns, ' ');
-      SetPending(row, true);
-    }
-    if (text.size() == 1)
-      columns[static_cast<size_t>(col - 1)] = text[0];
-    else
-      std::copy(text.begin(), text.end(), columns.begin() + (col - 1));
-    return;
-  }
+  if (mode_ != Mode::kTranscript) return DrawPut(row, col, text, attr);
+  // Every put of the transcript comes here: kept to a copy into the row.
+  if (!IsPending(row)) StartPending(row);
+  char* to = pending_[static_cast<size_t>(row)].data() + (col - 1);
+  if (text.size() == 1)
+    *to = text[0];
+  else
+    std::memcpy(to, text.data(), text.size());
+}
+
+void TerminalScreen::StartPending(int row) {
+  pending_[static_cast<size_t>(row)].assign(kScreenColumns, ' ');
+  SetPending(row, true);
+}
+
+void TerminalScreen::DrawPut(int row, int col, std::string_view text,
+                             uint8_t attr) {
   lastUsedRow_ = std::max(lastUsedRow_, row);
   GoTo(row, col);
   UseAttribute(attr);
-  out_ += Cp437ScreenToUtf8(text);
+  AppendCp437ScreenAsUtf8(out_, text);
   termCol_ = col + static_cast<int>(text.size());
   // After column 80 terminals differ (pending wrap): position anew next time.
   if (termCol_ > kScreenColumns) termRow_ = termCol_ = 0;
@@ -331,6 +333,15 @@ void TerminalScreen::SetPending(int row, bool on) {
   word = on ? word | bit : word & ~bit;
 }
 
+void TerminalScreen::AppendLine(std::string_view columns) {
+  // A row is at most 80 columns: converted in a buffer of its own and
+  // added to the output at once.
+  char utf8[3 * kScreenColumns];
+  const char* end =
+      PutCp437ScreenAsUtf8(utf8, columns.substr(0, kScreenColumns));
+  out_.append(utf8, static_cast<size_t>(end - utf8));
+}
+
 void TerminalScreen::EmitRows(int row, bool thisRow) {
   const int last = thisRow ? row - 1 : row;
   for (size_t w = 0; w < pendingRows_.size(); ++w) {
@@ -342,15 +353,14 @@ void TerminalScreen::EmitRows(int row, bool thisRow) {
       SetPending(r, false);
       std::string_view line = TranscriptLine(pending_[static_cast<size_t>(r)]);
       if (line.empty()) continue;
-      AppendCp437ScreenAsUtf8(out_, line);
+      AppendLine(line);
       out_ += '\n';
     }
   }
   if (thisRow) {
     if (IsPending(row)) {
       SetPending(row, false);
-      AppendCp437ScreenAsUtf8(
-          out_, TranscriptLine(pending_[static_cast<size_t>(row)]));
+      AppendLine(TranscriptLine(pending_[static_cast<size_t>(row)]));
     }
     out_ += '\n';
   }

@@ -100,7 +100,6 @@ class TerminalScreen : public GridScreen {
 
   Mode mode() const { return mode_; }
 
-  bool SetWindow(int top, int bottom) override;
   void MoveTo(int row, int col) override;
   void Write(std::string_view text) override;
   void ClearWindow() override;
@@ -131,6 +130,10 @@ class TerminalScreen : public GridScreen {
 
  private:
   // Terminal mode.
+  // A put drawn on the terminal: kept out of OnPut, which the transcript
+  // calls for every put and needs none of this for.
+  [[gnu::noinline]] void DrawPut(int row, int col, std::string_view text,
+                                 uint8_t attr);
   void GoTo(int row, int col);
   void UseAttribute(uint8_t attr);
   // Places the visible cursor; writes what was collected when it has
@@ -141,6 +144,9 @@ class TerminalScreen : public GridScreen {
   // itself when `thisRow` (even when empty) and every row down to `row`
   // otherwise.
   void EmitRows(int row, bool thisRow);
+  // A transcript row's text (at most 80 columns) added to the output in
+  // UTF-8.
+  void AppendLine(std::string_view columns);
   void EmitAll();
 
   int fd_;
@@ -168,6 +174,8 @@ class TerminalScreen : public GridScreen {
     return (pendingRows_[static_cast<size_t>(row) / 64] >> (row % 64)) & 1;
   }
   void SetPending(int row, bool on);
+  // The first put on a row since it was written out: its columns blank.
+  [[gnu::noinline]] void StartPending(int row);
 
   std::vector<std::string> pending_;
   std::vector<uint64_t> pendingRows_;

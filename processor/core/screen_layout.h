@@ -18,8 +18,8 @@ void ShowBanner(Console& console);
 // console's colours: the corners, "─" rows and "│" sides, blanks inside.
 void DrawBox(Console& console, int top, int bottom);
 
-// "│" at both ends of row screenRows-1 in light grey on blue; the cursor is
-// left at column 2 of that row.
+// "│" at both ends of row screenRows-1 in light grey on blue, which stays
+// in force; the cursor is left at column 2 of that row.
 void RedrawWindowSides(Core& core);
 
 // Scrolls the message window up one row and redraws its sides.

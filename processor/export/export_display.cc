@@ -7,14 +7,12 @@
 #include "processor/core/core.h"
 #include "processor/core/screen_layout.h"
 #include "processor/logs/status_panel.h"
+#include "processor/text/message_line.h"
 
 namespace velt {
 
 namespace {
 
-constexpr std::string_view kMessageTemplate =
-    "######! \\   \\  \\             \\  \\             \\  "
-    "\\               \\";
 constexpr int kHostSysopColumn = 77;
 
 int AreaRow(const Core& core) { return core.screenRows - 1; }
@@ -29,19 +27,15 @@ void MessageLineText(std::string& line, std::string_view confName,
                      double number, char status, std::string_view date,
                      std::string_view to, std::string_view from,
                      std::string_view subject) {
-  // Shown for every message: the template is read once.
-  static const common::CompiledTemplate kLine(kMessageTemplate);
-  line.assign(confName.substr(0, std::min<size_t>(confName.size(), 9)));
-  line.resize(9, ' ');
-  kLine.AppendTo(
-      line, {number, std::string_view(&status, 1), date, to, from, subject});
+  line.clear();
+  AppendMessageLineName(line, confName);
+  AppendMessageLineFields(line, number, status, date, to, from, subject);
 }
 
 void ShowMessageLine(Core& core, std::string_view line) {
   LimitToArea(core);
-  RedrawWindowSides(core);
+  RedrawWindowSides(core);  // leaves light grey on blue in force
   Console& c = core.console;
-  c.Colors(kLightGrey, kBlue);
   c.Print(line.substr(0, 9));
   c.Color(kCyan);
   c.Print(line.substr(std::min<size_t>(9, line.size())));

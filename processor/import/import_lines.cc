@@ -2,6 +2,7 @@
 
 #include "common/numbers.h"
 #include "common/template_format.h"
+#include "processor/text/message_line.h"
 
 namespace velt {
 
@@ -25,19 +26,13 @@ std::string MessageLineRest(const MessageLineFields& f) {
   return out;
 }
 
-// Shown for every message: the templates are read once.
 void AppendMessageLineName(std::string& out, const MessageLineFields& f) {
-  static const common::CompiledTemplate kName("\\       \\");
-  kName.AppendTo(out, {f.conferenceName});
+  velt::AppendMessageLineName(out, f.conferenceName);
 }
 
 void AppendMessageLineRest(std::string& out, const MessageLineFields& f) {
-  static const common::CompiledTemplate kRest(
-      "######! \\   \\  \\             \\  \\             \\  "
-      "\\               \\");
-  kRest.AppendTo(out,
-                 {static_cast<double>(f.number), std::string_view(&f.status, 1),
-                  f.date, f.to, f.from, f.subject});
+  AppendMessageLineFields(out, f.number, f.status, f.date, f.to, f.from,
+                          f.subject);
 }
 
 std::string AllMessageLogMessageLine(const MessageLineFields& f) {

@@ -52,7 +52,7 @@ void ShowTextFlags(Console& console, std::span<const TextFlag> flags) {
   for (const TextFlag& f : flags) {
     console.Column(f.column);
     console.Color(f.colour);
-    console.Print(std::string(1, f.mark));
+    console.Print(std::string_view(&f.mark, 1));
   }
 }
 
