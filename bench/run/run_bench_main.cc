@@ -63,11 +63,13 @@ constexpr int kBaseline = kConferences;
 // times; the ratio is the median of the turns' ratios, since a run and
 // the floor run next to it meet the same state of a shared machine and
 // disk. SLOW turns, which are long and wait on the disk, stop after
-// kSlowRepeats, or after two once kSlowSeconds have passed.
+// kSlowRepeats, or after two once kSlowSeconds have passed. On a shared
+// machine one turn's ratio moves by a tenth or more: the median of nine
+// (five for SLOW) is steadier than that of five (three).
 constexpr double kRepeatSeconds = 2.0;
-constexpr int kMinRepeats = 5;
+constexpr int kMinRepeats = 9;
 constexpr int kMaxRepeats = 30;
-constexpr int kSlowRepeats = 3;
+constexpr int kSlowRepeats = 5;
 constexpr double kSlowSeconds = 20.0;
 // A feature's cost is a few percent, well inside the noise of one turn:
 // its FAST rows take more turns.
