@@ -2,7 +2,8 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
+#include <cstring>
+#include <string_view>
 
 #include "common/byte_words.h"
 #include "processor/core/colours.h"
@@ -39,9 +40,9 @@ constexpr std::array<char, 256> kControlsAndEsc = [] {
 // occurrence of any rule, so one pass per rule leaves none behind; the
 // rules that touch single bytes share one pass. Those replacements all
 // raise the same flag, so their order does not show.
-void ReplaceControls(std::string& t, bool ansiAllowed, TextFlags& flags) {
+void ReplaceControls(char* t, size_t size, bool ansiAllowed, TextFlags& flags) {
   if (ansiAllowed) {
-    for (size_t i = 0; i + 1 < t.size(); ++i) {
+    for (size_t i = 0; i + 1 < size; ++i) {
       if (t[i + 1] == '[' && (t[i] == '`' || t[i] == '\xFA' || t[i] == '.')) {
         t[i] = kEsc;
         RaiseFlag(flags, {'$', kReplacedColumn, kBrightWhite + kBlink});
@@ -50,9 +51,9 @@ void ReplaceControls(std::string& t, bool ansiAllowed, TextFlags& flags) {
   }
   const std::array<char, 256>& table =
       ansiAllowed ? kControls : kControlsAndEsc;
-  for (char& c : t) {
-    if (char to = table[static_cast<uint8_t>(c)]; to != 0) {
-      c = to;
+  for (size_t i = 0; i < size; ++i) {
+    if (char to = table[static_cast<uint8_t>(t[i])]; to != 0) {
+      t[i] = to;
       RaiseFlag(flags, {'$', kReplacedColumn, kLightCyan});
     }
   }
@@ -68,46 +69,50 @@ bool MayHaveControls(std::string_view t, bool ansiAllowed) {
 
 }  // namespace
 
-TextFlags SplitText(std::string_view text, bool ansiAllowed,
-                    MessageLines& lines) {
-  TextFlags flags;
-  lines.Clear();
+void SplitText(std::string_view text, bool ansiAllowed, MessageLines& lines,
+               TextFlags& flags) {
+  // The blank filling of the last record is no part of the message, and
+  // holds nothing to replace: only the text before it is taken.
+  size_t textEnd = common::BlankTailStart(text);
+  char* t = lines.line.Start(text.substr(0, textEnd));
   // Most texts hold nothing to replace: they are split where they lie.
-  // The blank filling of the last record holds nothing to replace, so
-  // only the text before it is searched.
-  std::string replaced;
-  std::string_view t = text;
-  size_t textEnd = common::BlankTailStart(t);
-  if (MayHaveControls(t.substr(0, textEnd), ansiAllowed)) {
-    replaced.assign(text);
-    ReplaceControls(replaced, ansiAllowed, flags);
-    t = replaced;
+  if (MayHaveControls(std::string_view(t, textEnd), ansiAllowed)) {
+    ReplaceControls(t, textEnd, ansiAllowed, flags);
     // A control byte may have become a blank at the text's end.
-    textEnd = common::BlankTailStart(t);
+    textEnd = common::BlankTailStart(std::string_view(t, textEnd));
   }
 
+  // Each line is the piece of the text up to its line end; what follows
+  // the last line end is left out.
   size_t at = 0;
   int p = 1;
+  int n = 0;  // the last line that is not empty
   while (at < textEnd && p <= kSplitLineLimit) {
-    size_t end = t.find(kLineEnd, at);
-    if (end == std::string::npos) break;
-    std::string& line = lines.line[p];
-    line.assign(t.substr(at, end - at));
-    at = end + 1;
-    if (line.size() > kMaxLineLength) {
-      line.resize(kMaxLineLength);
+    const void* found = std::memchr(t + at, kLineEnd, textEnd - at);
+    if (found == nullptr) break;
+    size_t end = static_cast<size_t>(static_cast<const char*>(found) - t);
+    size_t size = end - at;
+    if (size > kMaxLineLength) {
+      size = kMaxLineLength;
       RaiseFlag(flags, {'#', kCutColumn, kLightRed});
     }
+    lines.line.Place(static_cast<size_t>(p), at, size);
+    if (size != 0) n = p;
+    at = end + 1;
     ++p;
   }
-
-  int n = p - 1;
-  while (n > 0 && lines.line[n].empty()) --n;
+  // Trailing empty lines are not counted (their texts are empty).
   if (n == 0) {
-    lines.line[1] = "???";
+    lines.line.Set(1, "???");
     n = 1;
   }
   lines.count = n;
+}
+
+TextFlags SplitText(std::string_view text, bool ansiAllowed,
+                    MessageLines& lines) {
+  TextFlags flags;
+  SplitText(text, ansiAllowed, lines, flags);
   return flags;
 }
 
