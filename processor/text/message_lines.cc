@@ -1,46 +1,42 @@
 #include "processor/text/message_lines.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <functional>
 
 namespace velt {
 
-namespace {
-
-// Where a text to be written into the buffer is: a piece of the buffer is
-// found by its place, as the buffer may move while it grows.
-struct Source {
-  const char* outside;  // null for a piece of the buffer
-  size_t at;
-  size_t size;
-};
-
-Source Locate(const std::string& buffer, std::string_view s) {
-  std::less_equal<const char*> atOrBefore;
-  const char* begin = buffer.data();
-  if (!s.empty() && atOrBefore(begin, s.data()) &&
-      atOrBefore(s.data() + s.size(), begin + buffer.size()))
-    return {nullptr, static_cast<size_t>(s.data() - begin), s.size()};
-  return {s.data(), 0, s.size()};
+void LineTexts::Reserve(size_t n) {
+  if (used_ + n > buffer_.size())
+    buffer_.resize(std::max(used_ + n, 2 * buffer_.size()));
 }
-
-void Write(std::string& buffer, const Source& s) {
-  if (s.outside == nullptr)
-    buffer.append(buffer, s.at, s.size);
-  else
-    buffer.append(s.outside, s.size);
-}
-
-}  // namespace
 
 void LineTexts::Set(size_t i, std::string_view head, std::string_view tail) {
-  Source h = Locate(buffer_, head), t = Locate(buffer_, tail);
-  size_t at = buffer_.size();
-  Write(buffer_, h);
-  Write(buffer_, t);
-  buffer_ += kLineEnd;
-  pieces_[i] = {static_cast<uint32_t>(at),
-                static_cast<uint32_t>(head.size() + tail.size())};
+  // A piece of the buffer itself is found again by its place: the buffer
+  // may move as it grows.
+  std::less_equal<const char*> atOrBefore;
+  const char* begin = buffer_.data();
+  auto place = [&](std::string_view s) -> ptrdiff_t {
+    return atOrBefore(begin, s.data()) &&
+                   atOrBefore(s.data() + s.size(), begin + used_)
+               ? s.data() - begin
+               : -1;
+  };
+  ptrdiff_t headAt = place(head), tailAt = place(tail);
+  size_t size = head.size() + tail.size();
+  Reserve(size + 1);
+  char* out = buffer_.data() + used_;
+  if (!head.empty())
+    std::memcpy(out, headAt < 0 ? head.data() : buffer_.data() + headAt,
+                head.size());
+  if (!tail.empty())
+    std::memcpy(out + head.size(),
+                tailAt < 0 ? tail.data() : buffer_.data() + tailAt,
+                tail.size());
+  out[size] = kLineEnd;
+  pieces_[i] = {static_cast<uint32_t>(used_), static_cast<uint32_t>(size)};
+  used_ += size + 1;
   Grow(i);
 }
 
@@ -52,7 +48,10 @@ void LineTexts::Copy(size_t to, size_t from) {
 char* LineTexts::Start(std::string_view text) {
   std::fill_n(pieces_.begin(), high_ + 1, Piece{});
   high_ = 0;
-  buffer_.assign(text);
+  used_ = 0;
+  Reserve(text.size());
+  if (!text.empty()) std::memcpy(buffer_.data(), text.data(), text.size());
+  used_ = text.size();
   return buffer_.data();
 }
 
@@ -69,9 +68,7 @@ std::string_view LineTexts::Run(size_t first, size_t last,
   for (; i <= last; ++i) {
     const Piece& p = pieces_[i];
     size_t lineEnd = p.at + p.size;
-    if (p.at != end || lineEnd >= buffer_.size() ||
-        buffer_[lineEnd] != kLineEnd)
-      break;
+    if (p.at != end || lineEnd >= used_ || buffer_[lineEnd] != kLineEnd) break;
     end = lineEnd + 1;
   }
   lines = i - first;

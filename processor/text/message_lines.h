@@ -68,8 +68,13 @@ class LineTexts {
   void Grow(size_t i) {
     if (i > high_) high_ = i;
   }
+  // Room for n more bytes; the buffer's data may move.
+  void Reserve(size_t n);
 
+  // The buffer is as long as its room, so that bytes are written into it
+  // without filling it first; used_ of them hold lines.
   std::string buffer_;
+  size_t used_ = 0;
   std::array<Piece, kMaxMessageLines + 1> pieces_{};
   size_t high_ = 0;  // no line past it holds text
 };
