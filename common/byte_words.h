@@ -9,6 +9,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace common {
 
 inline constexpr uint64_t kByteOnes = 0x0101010101010101ull;
@@ -60,6 +64,35 @@ inline size_t BlankTailStart(std::string_view text) {
   }
   while (end > 0 && text[end - 1] == ' ') --end;
   return end;
+}
+
+// One look at 16 bytes for a text split at a mark byte: bit k of the
+// result is set when byte k is `mark`; the bits of `others` when byte k is
+// below 0x20 or is `other`.
+struct MarkScan {
+  uint32_t marks;
+  uint32_t others;
+};
+
+inline MarkScan ScanSixteen(const char* p, char mark, char other) {
+#if defined(__SSE2__)
+  // Where the processor has it, all sixteen compared at once; a byte is
+  // below 0x20 when its unsigned minimum with 0x1F is itself.
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  __m128i marks = _mm_cmpeq_epi8(v, _mm_set1_epi8(mark));
+  __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v);
+  __m128i others = _mm_or_si128(low, _mm_cmpeq_epi8(v, _mm_set1_epi8(other)));
+  return {static_cast<uint32_t>(_mm_movemask_epi8(marks)),
+          static_cast<uint32_t>(_mm_movemask_epi8(others))};
+#else
+  MarkScan scan{0, 0};
+  for (int k = 0; k < 16; ++k) {
+    char c = p[k];
+    if (c == mark) scan.marks |= 1u << k;
+    if (static_cast<uint8_t>(c) < 0x20 || c == other) scan.others |= 1u << k;
+  }
+  return scan;
+#endif
 }
 
 }  // namespace common

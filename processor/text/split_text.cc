@@ -1,6 +1,7 @@
 #include "processor/text/split_text.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -59,12 +60,70 @@ void ReplaceControls(char* t, size_t size, bool ansiAllowed, TextFlags& flags) {
   }
 }
 
-// Whether a rule of ReplaceControls may find something to replace: every
-// byte those rules replace is below 0x20, and with ANSI permission a "["
-// may follow one of the bytes that become ESC. Most texts hold neither.
-bool MayHaveControls(std::string_view t, bool ansiAllowed) {
-  if (common::HasControlByte(t)) return true;
-  return ansiAllowed && t.find('[') != std::string_view::npos;
+// Cuts the lines of t[0, textEnd) out, each up to its line end: at most
+// kSplitLineLimit of them, each of at most kMaxLineLength characters (true
+// when one was cut). Returns the number of the last line that is not
+// empty, 0 when there is none.
+class LineCutter {
+ public:
+  explicit LineCutter(MessageLines& lines) : lines_(lines) {}
+
+  void LineEndAt(size_t end) {
+    if (p_ > kSplitLineLimit) return;
+    size_t size = end - at_;
+    if (size > kMaxLineLength) {
+      size = kMaxLineLength;
+      cut_ = true;
+    }
+    lines_.line.Place(static_cast<size_t>(p_), at_, size);
+    if (size != 0) last_ = p_;
+    at_ = end + 1;
+    ++p_;
+  }
+  bool Full() const { return p_ > kSplitLineLimit; }
+
+  // The flag for a cut line; the count, trailing empty lines not counted
+  // and a text without any line given "???".
+  void Finish(TextFlags& flags) {
+    if (cut_) RaiseFlag(flags, {'#', kCutColumn, kLightRed});
+    if (last_ == 0) {
+      lines_.line.Set(1, "???");
+      last_ = 1;
+    }
+    lines_.count = last_;
+  }
+
+ private:
+  MessageLines& lines_;
+  size_t at_ = 0;  // where the line being read begins
+  int p_ = 1;      // its number
+  int last_ = 0;   // the last line that is not empty
+  bool cut_ = false;
+};
+
+// The split of a text holding nothing to replace, which most do: one pass
+// over it, sixteen bytes at a time, finds its line ends and sees that. A
+// rule of ReplaceControls only ever replaces a byte below 0x20, and with
+// ANSI permission one followed by "[". False, with nothing counted, for a
+// text that may have something to replace.
+bool SplitPlain(const char* t, size_t textEnd, bool ansiAllowed,
+                MessageLines& lines, TextFlags& flags) {
+  const char other = ansiAllowed ? '[' : '\0';
+  LineCutter cutter(lines);
+  size_t i = 0;
+  for (; i + 16 <= textEnd; i += 16) {
+    common::MarkScan scan = common::ScanSixteen(t + i, kLineEnd, other);
+    if (scan.others != 0) return false;
+    for (uint32_t m = scan.marks; m != 0; m &= m - 1)
+      cutter.LineEndAt(i + static_cast<size_t>(std::countr_zero(m)));
+  }
+  for (; i < textEnd; ++i) {
+    char c = t[i];
+    if (static_cast<uint8_t>(c) < 0x20 || c == other) return false;
+    if (c == kLineEnd) cutter.LineEndAt(i);
+  }
+  cutter.Finish(flags);
+  return true;
 }
 
 }  // namespace
@@ -73,40 +132,24 @@ void SplitText(std::string_view text, bool ansiAllowed, MessageLines& lines,
                TextFlags& flags) {
   // The blank filling of the last record is no part of the message, and
   // holds nothing to replace: only the text before it is taken.
-  size_t textEnd = common::BlankTailStart(text);
-  char* t = lines.line.Start(text.substr(0, textEnd));
-  // Most texts hold nothing to replace: they are split where they lie.
-  if (MayHaveControls(std::string_view(t, textEnd), ansiAllowed)) {
-    ReplaceControls(t, textEnd, ansiAllowed, flags);
-    // A control byte may have become a blank at the text's end.
-    textEnd = common::BlankTailStart(std::string_view(t, textEnd));
-  }
+  std::string_view kept = text.substr(0, common::BlankTailStart(text));
+  char* t = lines.line.Start(kept);
+  if (SplitPlain(t, kept.size(), ansiAllowed, lines, flags)) return;
 
-  // Each line is the piece of the text up to its line end; what follows
-  // the last line end is left out.
-  size_t at = 0;
-  int p = 1;
-  int n = 0;  // the last line that is not empty
-  while (at < textEnd && p <= kSplitLineLimit) {
+  // Replaced where the text lies in the table, and split there.
+  t = lines.line.Start(kept);
+  ReplaceControls(t, kept.size(), ansiAllowed, flags);
+  // A control byte may have become a blank at the text's end.
+  size_t textEnd = common::BlankTailStart(std::string_view(t, kept.size()));
+  LineCutter cutter(lines);
+  for (size_t at = 0; at < textEnd && !cutter.Full();) {
     const void* found = std::memchr(t + at, kLineEnd, textEnd - at);
     if (found == nullptr) break;
     size_t end = static_cast<size_t>(static_cast<const char*>(found) - t);
-    size_t size = end - at;
-    if (size > kMaxLineLength) {
-      size = kMaxLineLength;
-      RaiseFlag(flags, {'#', kCutColumn, kLightRed});
-    }
-    lines.line.Place(static_cast<size_t>(p), at, size);
-    if (size != 0) n = p;
+    cutter.LineEndAt(end);
     at = end + 1;
-    ++p;
   }
-  // Trailing empty lines are not counted (their texts are empty).
-  if (n == 0) {
-    lines.line.Set(1, "???");
-    n = 1;
-  }
-  lines.count = n;
+  cutter.Finish(flags);
 }
 
 TextFlags SplitText(std::string_view text, bool ansiAllowed,
