@@ -66,27 +66,34 @@ inline size_t BlankTailStart(std::string_view text) {
   return end;
 }
 
-// One look at 16 bytes for a text split at a mark byte: bit k of the
-// result is set when byte k is `mark`; the bits of `others` when byte k is
+// One look at 32 bytes for a text split at a mark byte: bit k of `marks`
+// is set when byte k is `mark`, and `others` is not 0 when any byte is
 // below 0x20 or is `other`.
 struct MarkScan {
   uint32_t marks;
   uint32_t others;
 };
 
-inline MarkScan ScanSixteen(const char* p, char mark, char other) {
+inline MarkScan ScanThirtyTwo(const char* p, char mark, char other) {
 #if defined(__SSE2__)
-  // Where the processor has it, all sixteen compared at once; a byte is
-  // below 0x20 when its unsigned minimum with 0x1F is itself.
-  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  __m128i marks = _mm_cmpeq_epi8(v, _mm_set1_epi8(mark));
-  __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v);
-  __m128i others = _mm_or_si128(low, _mm_cmpeq_epi8(v, _mm_set1_epi8(other)));
-  return {static_cast<uint32_t>(_mm_movemask_epi8(marks)),
-          static_cast<uint32_t>(_mm_movemask_epi8(others))};
+  // Where the processor has it, sixteen compared at once; a byte is below
+  // 0x20 when its unsigned minimum with 0x1F is itself.
+  const __m128i marks = _mm_set1_epi8(mark);
+  const __m128i low = _mm_set1_epi8(0x1F);
+  const __m128i others = _mm_set1_epi8(other);
+  __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+  __m128i odd = _mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(a, low), a),
+                   _mm_cmpeq_epi8(_mm_min_epu8(b, low), b)),
+      _mm_or_si128(_mm_cmpeq_epi8(a, others), _mm_cmpeq_epi8(b, others)));
+  uint32_t m =
+      static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, marks))) |
+      static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, marks))) << 16;
+  return {m, static_cast<uint32_t>(_mm_movemask_epi8(odd))};
 #else
   MarkScan scan{0, 0};
-  for (int k = 0; k < 16; ++k) {
+  for (int k = 0; k < 32; ++k) {
     char c = p[k];
     if (c == mark) scan.marks |= 1u << k;
     if (static_cast<uint8_t>(c) < 0x20 || c == other) scan.others |= 1u << k;

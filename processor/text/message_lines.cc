@@ -7,9 +7,8 @@
 
 namespace velt {
 
-void LineTexts::Reserve(size_t n) {
-  if (used_ + n > buffer_.size())
-    buffer_.resize(std::max(used_ + n, 2 * buffer_.size()));
+void LineTexts::GrowBuffer(size_t n) {
+  buffer_.resize(std::max(used_ + n, 2 * buffer_.size()));
 }
 
 void LineTexts::Set(size_t i, std::string_view head, std::string_view tail) {
@@ -45,11 +44,11 @@ void LineTexts::Copy(size_t to, size_t from) {
   Grow(to);
 }
 
-char* LineTexts::Start(std::string_view text) {
+char* LineTexts::Start(std::string_view text, size_t slack) {
   std::fill_n(pieces_.begin(), high_ + 1, Piece{});
   high_ = 0;
   used_ = 0;
-  Reserve(text.size());
+  Reserve(text.size() + slack);
   if (!text.empty()) std::memcpy(buffer_.data(), text.data(), text.size());
   used_ = text.size();
   return buffer_.data();

@@ -47,8 +47,9 @@ class LineTexts {
   void Copy(size_t to, size_t from);
 
   // For the split step: every line emptied and the buffer made `text`,
-  // whose bytes the step may then change one for one...
-  char* Start(std::string_view text);
+  // whose bytes the step may then change one for one, with `slack` bytes
+  // of room behind it that may be read...
+  char* Start(std::string_view text, size_t slack = 0);
   // ...and line i the piece of it at `at`.
   void Place(size_t i, size_t at, size_t size);
 
@@ -69,7 +70,10 @@ class LineTexts {
     if (i > high_) high_ = i;
   }
   // Room for n more bytes; the buffer's data may move.
-  void Reserve(size_t n);
+  void Reserve(size_t n) {
+    if (used_ + n > buffer_.size()) GrowBuffer(n);
+  }
+  void GrowBuffer(size_t n);
 
   // The buffer is as long as its room, so that bytes are written into it
   // without filling it first; used_ of them hold lines.

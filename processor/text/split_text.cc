@@ -16,6 +16,8 @@ namespace {
 constexpr char kEsc = '\x1B';
 constexpr int kReplacedColumn = 77;
 constexpr int kCutColumn = 79;
+// The bytes the split looks at in one step.
+constexpr size_t kScanSlack = 32;
 
 // The control characters every conference gets rid of, each with what
 // replaces it; 0 for the bytes that stay.
@@ -102,26 +104,29 @@ class LineCutter {
 };
 
 // The split of a text holding nothing to replace, which most do: one pass
-// over it, sixteen bytes at a time, finds its line ends and sees that. A
-// rule of ReplaceControls only ever replaces a byte below 0x20, and with
-// ANSI permission one followed by "[". False, with nothing counted, for a
-// text that may have something to replace.
+// over it, 32 bytes at a time, finds its line ends and sees that. A rule
+// of ReplaceControls only ever replaces a byte below 0x20, and with ANSI
+// permission one followed by "[". False, with nothing counted, for a text
+// that may have something to replace. `t` has kScanSlack bytes of room
+// behind textEnd, which are read but left out.
 bool SplitPlain(const char* t, size_t textEnd, bool ansiAllowed,
                 MessageLines& lines, TextFlags& flags) {
   const char other = ansiAllowed ? '[' : '\0';
   LineCutter cutter(lines);
-  size_t i = 0;
-  for (; i + 16 <= textEnd; i += 16) {
-    common::MarkScan scan = common::ScanSixteen(t + i, kLineEnd, other);
-    if (scan.others != 0) return false;
+  // Looked at once at the end: a text that has any is split anew.
+  uint32_t others = 0;
+  for (size_t i = 0; i < textEnd; i += kScanSlack) {
+    common::MarkScan scan = common::ScanThirtyTwo(t + i, kLineEnd, other);
+    if (size_t rest = textEnd - i; rest < kScanSlack) {
+      uint32_t in = (uint32_t{1} << rest) - 1;
+      scan.marks &= in;
+      scan.others &= in;
+    }
+    others |= scan.others;
     for (uint32_t m = scan.marks; m != 0; m &= m - 1)
       cutter.LineEndAt(i + static_cast<size_t>(std::countr_zero(m)));
   }
-  for (; i < textEnd; ++i) {
-    char c = t[i];
-    if (static_cast<uint8_t>(c) < 0x20 || c == other) return false;
-    if (c == kLineEnd) cutter.LineEndAt(i);
-  }
+  if (others != 0) return false;
   cutter.Finish(flags);
   return true;
 }
@@ -133,7 +138,7 @@ void SplitText(std::string_view text, bool ansiAllowed, MessageLines& lines,
   // The blank filling of the last record is no part of the message, and
   // holds nothing to replace: only the text before it is taken.
   std::string_view kept = text.substr(0, common::BlankTailStart(text));
-  char* t = lines.line.Start(kept);
+  char* t = lines.line.Start(kept, kScanSlack);
   if (SplitPlain(t, kept.size(), ansiAllowed, lines, flags)) return;
 
   // Replaced where the text lies in the table, and split there.
