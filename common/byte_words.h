@@ -4,6 +4,7 @@
 // crosses into the next byte where the result depends on it.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -54,13 +55,19 @@ inline void CopyRaised(char* out, const char* in, size_t n) {
 }
 
 // Where the blanks at the end of `text` begin, eight bytes at a time from
-// the end: a record's blank filling is passed over in a few steps.
+// the end: a record's blank filling is passed over in a few steps, and the
+// blanks ending the first word that is not all blanks are counted from
+// its bytes that match a blank (its high ones, the text's last bytes being
+// the word's high bytes on a little-endian processor).
 inline size_t BlankTailStart(std::string_view text) {
   constexpr uint64_t kBlanks = 0x2020202020202020ull;
   size_t end = text.size();
   for (uint64_t word; end >= 8; end -= 8) {
     std::memcpy(&word, text.data() + end - 8, sizeof word);
-    if (word != kBlanks) break;
+    if (word == kBlanks) continue;
+    if constexpr (std::endian::native == std::endian::little)
+      return end - static_cast<size_t>(std::countl_zero(word ^ kBlanks)) / 8;
+    break;
   }
   while (end > 0 && text[end - 1] == ' ') --end;
   return end;

@@ -54,11 +54,6 @@ char* LineTexts::Start(std::string_view text, size_t slack) {
   return buffer_.data();
 }
 
-void LineTexts::Place(size_t i, size_t at, size_t size) {
-  pieces_[i] = {static_cast<uint32_t>(at), static_cast<uint32_t>(size)};
-  Grow(i);
-}
-
 std::string_view LineTexts::Run(size_t first, size_t last,
                                 size_t& lines) const {
   const size_t start = pieces_[first].at;

@@ -51,7 +51,10 @@ class LineTexts {
   // of room behind it that may be read...
   char* Start(std::string_view text, size_t slack = 0);
   // ...and line i the piece of it at `at`.
-  void Place(size_t i, size_t at, size_t size);
+  void Place(size_t i, size_t at, size_t size) {
+    pieces_[i] = {static_cast<uint32_t>(at), static_cast<uint32_t>(size)};
+    Grow(i);
+  }
 
   // Lines first..last as one piece of the buffer, each with its line end,
   // as far as each follows the one before there; `lines` tells how many.
