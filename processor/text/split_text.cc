@@ -62,10 +62,9 @@ void ReplaceControls(char* t, size_t size, bool ansiAllowed, TextFlags& flags) {
   }
 }
 
-// Cuts the lines of t[0, textEnd) out, each up to its line end: at most
-// kSplitLineLimit of them, each of at most kMaxLineLength characters (true
-// when one was cut). Returns the number of the last line that is not
-// empty, 0 when there is none.
+// Cuts the lines out of the text in the table's buffer as their line ends
+// are found, in order: at most kSplitLineLimit of them, each of at most
+// kMaxLineLength characters.
 class LineCutter {
  public:
   explicit LineCutter(MessageLines& lines) : lines_(lines) {}
