@@ -37,16 +37,19 @@ void LineTexts::Set(size_t i, std::string_view head, std::string_view tail) {
   pieces_[i] = {static_cast<uint32_t>(used_), static_cast<uint32_t>(size)};
   used_ += size + 1;
   Grow(i);
+  Changed(i);
 }
 
 void LineTexts::Copy(size_t to, size_t from) {
   pieces_[to] = pieces_[from];
   Grow(to);
+  Changed(to);
 }
 
 char* LineTexts::Start(std::string_view text, size_t slack) {
   std::fill_n(pieces_.begin(), high_ + 1, Piece{});
   high_ = 0;
+  plain_ = 0;
   used_ = 0;
   Reserve(text.size() + slack);
   if (!text.empty()) std::memcpy(buffer_.data(), text.data(), text.size());
@@ -59,6 +62,11 @@ std::string_view LineTexts::Run(size_t first, size_t last,
   const size_t start = pieces_[first].at;
   size_t end = start;
   size_t i = first;
+  if (first == 1 && plain_ >= 1) {
+    i = std::min(plain_, last);
+    end = pieces_[i].at + pieces_[i].size + 1;
+    ++i;
+  }
   for (; i <= last; ++i) {
     const Piece& p = pieces_[i];
     size_t lineEnd = p.at + p.size;

@@ -42,7 +42,10 @@ class LineTexts {
   // Line i's text becomes head and tail, either of which may be a piece of
   // another line.
   void Set(size_t i, std::string_view head, std::string_view tail = {});
-  void Empty(size_t i) { pieces_[i] = {}; }
+  void Empty(size_t i) {
+    pieces_[i] = {};
+    Changed(i);
+  }
   // Line `to` gets line `from`'s text, which stays where it is.
   void Copy(size_t to, size_t from);
 
@@ -50,11 +53,15 @@ class LineTexts {
   // whose bytes the step may then change one for one, with `slack` bytes
   // of room behind it that may be read...
   char* Start(std::string_view text, size_t slack = 0);
-  // ...and line i the piece of it at `at`.
+  // ...and line i the piece of it at `at`...
   void Place(size_t i, size_t at, size_t size) {
     pieces_[i] = {static_cast<uint32_t>(at), static_cast<uint32_t>(size)};
     Grow(i);
   }
+  // ...and, when the step knows it, lines 1..n told to lie one after
+  // another from the buffer's start, each followed by its line end, so
+  // that Run need not look at them again.
+  void MarkPlain(size_t n) { plain_ = n; }
 
   // Lines first..last as one piece of the buffer, each with its line end,
   // as far as each follows the one before there; `lines` tells how many.
@@ -72,6 +79,9 @@ class LineTexts {
   void Grow(size_t i) {
     if (i > high_) high_ = i;
   }
+  void Changed(size_t i) {
+    if (i >= 1 && i <= plain_) plain_ = i - 1;
+  }
   // Room for n more bytes; the buffer's data may move.
   void Reserve(size_t n) {
     if (used_ + n > buffer_.size()) GrowBuffer(n);
@@ -83,7 +93,8 @@ class LineTexts {
   std::string buffer_;
   size_t used_ = 0;
   std::array<Piece, kMaxMessageLines + 1> pieces_{};
-  size_t high_ = 0;  // no line past it holds text
+  size_t high_ = 0;   // no line past it holds text
+  size_t plain_ = 0;  // lines 1..plain_ as MarkPlain tells
 };
 
 // One line's text, to read or to give a new one.

@@ -1,5 +1,6 @@
 #include "processor/text/split_text.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -76,6 +77,8 @@ class LineCutter {
       size = kMaxLineLength;
       cut_ = true;
     }
+    // Up to the first cut line, each line is followed by its line end.
+    if (!cut_) plain_ = p_;
     lines_.line.Place(static_cast<size_t>(p_), at_, size);
     if (size != 0) last_ = p_;
     at_ = end + 1;
@@ -87,6 +90,7 @@ class LineCutter {
   // and a text without any line given "???".
   void Finish(TextFlags& flags) {
     if (cut_) RaiseFlag(flags, {'#', kCutColumn, kLightRed});
+    lines_.line.MarkPlain(static_cast<size_t>(std::min(plain_, last_)));
     if (last_ == 0) {
       lines_.line.Set(1, "???");
       last_ = 1;
@@ -99,6 +103,7 @@ class LineCutter {
   size_t at_ = 0;  // where the line being read begins
   int p_ = 1;      // its number
   int last_ = 0;   // the last line that is not empty
+  int plain_ = 0;  // the lines before the first cut one
   bool cut_ = false;
 };
 

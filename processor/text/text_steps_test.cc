@@ -502,6 +502,27 @@ TEST(TextSteps, PackOfWhatTheStepsLeaveHoldsTheLinesOneByOne) {
   }
 }
 
+TEST(TextSteps, PackAfterLinesOfTheSplitAreGivenOtherTexts) {
+  const std::string text =
+      "one" + kE + "two" + kE + "three" + kE + "four" + kE + "five" + kE;
+  std::array<std::string, 150> blocks;
+  for (size_t changed = 1; changed <= 5; ++changed) {
+    for (int how = 0; how < 3; ++how) {
+      MessageLines lines;
+      SplitText(text, false, lines);
+      if (how == 0) lines.line[changed] = "new";
+      if (how == 1) lines.line[changed].clear();
+      if (how == 2) lines.Remove(static_cast<int>(changed));
+      int n = PackLines(lines, blocks);
+      std::vector<std::string> kept = Texts(lines);
+      while (kept.size() > 1 && kept.back().empty()) kept.pop_back();
+      ASSERT_EQ(Joined(std::span(blocks).first(static_cast<size_t>(n))),
+                Packed(kept))
+          << changed << " " << how;
+    }
+  }
+}
+
 TEST(TextSteps, LinesRewrittenFromOtherLinesWhileTheBufferGrows) {
   // Every line is rewritten from its own text, one after another, so the
   // buffer grows while the text it copies lies in it.
