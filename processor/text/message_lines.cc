@@ -14,13 +14,8 @@ void LineTexts::GrowBuffer(size_t n) {
 void LineTexts::Set(size_t i, std::string_view head, std::string_view tail) {
   // A piece of the buffer itself is found again by its place: the buffer
   // may move as it grows.
-  std::less_equal<const char*> atOrBefore;
-  const char* begin = buffer_.data();
   auto place = [&](std::string_view s) -> ptrdiff_t {
-    return atOrBefore(begin, s.data()) &&
-                   atOrBefore(s.data() + s.size(), begin + used_)
-               ? s.data() - begin
-               : -1;
+    return Holds(s) ? s.data() - buffer_.data() : -1;
   };
   ptrdiff_t headAt = place(head), tailAt = place(tail);
   size_t size = head.size() + tail.size();
@@ -86,12 +81,6 @@ bool operator==(const LineTexts& a, const LineTexts& b) {
 void MessageLines::Clear() {
   line.Start({});
   count = 0;
-}
-
-int MessageLines::Append(std::string_view text) {
-  if (count >= kMaxMessageLines) return 0;
-  line.Set(static_cast<size_t>(++count), text);
-  return count;
 }
 
 void MessageLines::InsertAfter(int i, std::string_view text) {

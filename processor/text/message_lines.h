@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,7 +43,21 @@ class LineTexts {
 
   // Line i's text becomes head and tail, either of which may be a piece of
   // another line.
-  void Set(size_t i, std::string_view head, std::string_view tail = {});
+  void Set(size_t i, std::string_view head, std::string_view tail);
+  // The same for one text; inline for the lines the tag-line step adds to
+  // most messages.
+  void Set(size_t i, std::string_view text) {
+    if (Holds(text)) return Set(i, text, {});
+    Reserve(text.size() + 1);
+    char* out = buffer_.data() + used_;
+    if (!text.empty()) std::memcpy(out, text.data(), text.size());
+    out[text.size()] = kLineEnd;
+    pieces_[i] = {static_cast<uint32_t>(used_),
+                  static_cast<uint32_t>(text.size())};
+    used_ += text.size() + 1;
+    Grow(i);
+    Changed(i);
+  }
   void Empty(size_t i) {
     pieces_[i] = {};
     Changed(i);
@@ -78,6 +94,12 @@ class LineTexts {
 
   void Grow(size_t i) {
     if (i > high_) high_ = i;
+  }
+  // Whether s is a piece of the buffer, which may move as it grows.
+  bool Holds(std::string_view s) const {
+    std::less_equal<const char*> atOrBefore;
+    return atOrBefore(buffer_.data(), s.data()) &&
+           atOrBefore(s.data() + s.size(), buffer_.data() + used_);
   }
   void Changed(size_t i) {
     if (i >= 1 && i <= plain_) plain_ = i - 1;
@@ -132,7 +154,11 @@ struct MessageLines {
   // The edits of the tag-line step; each keeps the lines past the count
   // empty. On a full table an added line is left out: Append returns 0,
   // else the new line's number.
-  int Append(std::string_view text);
+  int Append(std::string_view text) {
+    if (count >= kMaxMessageLines) return 0;
+    line.Set(static_cast<size_t>(++count), text);
+    return count;
+  }
   void InsertAfter(int i, std::string_view text);
   void Remove(int i);
   void Cut(int n);
