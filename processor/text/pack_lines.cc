@@ -22,7 +22,11 @@ class BlockFiller {
     while (!piece.empty()) {
       if (!Room()) return;
       size_t take = std::min(piece.size(), kTextBlockSize - at_);
-      std::memcpy(out_ + at_, piece.data(), take);
+      // A whole block, as most of a long run is: a copy of known length.
+      if (take == kTextBlockSize)
+        std::memcpy(out_, piece.data(), kTextBlockSize);
+      else
+        std::memcpy(out_ + at_, piece.data(), take);
       at_ += take;
       piece.remove_prefix(take);
     }
