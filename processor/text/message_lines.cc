@@ -41,15 +41,27 @@ void LineTexts::Copy(size_t to, size_t from) {
   Changed(to);
 }
 
-char* LineTexts::Start(std::string_view text, size_t slack) {
+void LineTexts::Clear() {
   std::fill_n(pieces_.begin(), high_ + 1, Piece{});
   high_ = 0;
   plain_ = 0;
   used_ = 0;
+}
+
+char* LineTexts::Start(std::string_view text, size_t slack) {
+  // A piece of the table itself is copied out first: the buffer is
+  // rewritten and may move.
+  if (Holds(text)) return StartFromCopy(text, slack);
+  Clear();
   Reserve(text.size() + slack);
   if (!text.empty()) std::memcpy(buffer_.data(), text.data(), text.size());
   used_ = text.size();
   return buffer_.data();
+}
+
+char* LineTexts::StartFromCopy(std::string_view text, size_t slack) {
+  std::string copy(text);
+  return Start(copy, slack);
 }
 
 std::string_view LineTexts::Run(size_t first, size_t last,
@@ -79,7 +91,7 @@ bool operator==(const LineTexts& a, const LineTexts& b) {
 }
 
 void MessageLines::Clear() {
-  line.Start({});
+  line.Clear();
   count = 0;
 }
 

@@ -65,6 +65,9 @@ class LineTexts {
   // Line `to` gets line `from`'s text, which stays where it is.
   void Copy(size_t to, size_t from);
 
+  // Every line emptied, the buffer's room kept.
+  void Clear();
+
   // For the split step: every line emptied and the buffer made `text`,
   // whose bytes the step may then change one for one, with `slack` bytes
   // of room behind it that may be read...
@@ -87,6 +90,7 @@ class LineTexts {
   friend bool operator==(const LineTexts& a, const LineTexts& b);
 
  private:
+  // A message's text is far below 4 GiB: its block count has six digits.
   struct Piece {
     uint32_t at = 0;
     uint32_t size = 0;
@@ -109,6 +113,7 @@ class LineTexts {
     if (used_ + n > buffer_.size()) GrowBuffer(n);
   }
   void GrowBuffer(size_t n);
+  char* StartFromCopy(std::string_view text, size_t slack);
 
   // The buffer is as long as its room, so that bytes are written into it
   // without filling it first; used_ of them hold lines.

@@ -548,6 +548,11 @@ TEST(TextSteps, LinesRewrittenFromOtherLinesWhileTheBufferGrows) {
   const MessageLines copy = lines;
   lines.Clear();
   EXPECT_EQ(copy.line[140], " \xFE NET 140");
+
+  // A table's own text split into it (no line end in it: "???").
+  MessageLines again = copy;
+  SplitText(again.line[140], false, again);
+  EXPECT_EQ(Texts(again), std::vector<std::string>{"???"});
 }
 
 }  // namespace
