@@ -4,10 +4,15 @@
 // crosses into the next byte where the result depends on it.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace common {
 
@@ -50,16 +55,58 @@ inline void CopyRaised(char* out, const char* in, size_t n) {
 }
 
 // Where the blanks at the end of `text` begin, eight bytes at a time from
-// the end: a record's blank filling is passed over in a few steps.
+// the end: a record's blank filling is passed over in a few steps, and the
+// blanks ending the first word that is not all blanks are counted from
+// its bytes that match a blank (its high ones, the text's last bytes being
+// the word's high bytes on a little-endian processor).
 inline size_t BlankTailStart(std::string_view text) {
   constexpr uint64_t kBlanks = 0x2020202020202020ull;
   size_t end = text.size();
   for (uint64_t word; end >= 8; end -= 8) {
     std::memcpy(&word, text.data() + end - 8, sizeof word);
-    if (word != kBlanks) break;
+    if (word == kBlanks) continue;
+    if constexpr (std::endian::native == std::endian::little)
+      return end - static_cast<size_t>(std::countl_zero(word ^ kBlanks)) / 8;
+    break;
   }
   while (end > 0 && text[end - 1] == ' ') --end;
   return end;
+}
+
+// One look at 32 bytes for a text split at a mark byte: bit k of `marks`
+// is set when byte k is `mark`, and `others` is not 0 when any byte is
+// below 0x20 or is `other`.
+struct MarkScan {
+  uint32_t marks;
+  uint32_t others;
+};
+
+inline MarkScan ScanThirtyTwo(const char* p, char mark, char other) {
+#if defined(__SSE2__)
+  // Where the processor has it, sixteen compared at once; a byte is below
+  // 0x20 when its unsigned minimum with 0x1F is itself.
+  const __m128i marks = _mm_set1_epi8(mark);
+  const __m128i low = _mm_set1_epi8(0x1F);
+  const __m128i others = _mm_set1_epi8(other);
+  __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+  __m128i odd = _mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(a, low), a),
+                   _mm_cmpeq_epi8(_mm_min_epu8(b, low), b)),
+      _mm_or_si128(_mm_cmpeq_epi8(a, others), _mm_cmpeq_epi8(b, others)));
+  uint32_t m =
+      static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, marks))) |
+      static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, marks))) << 16;
+  return {m, static_cast<uint32_t>(_mm_movemask_epi8(odd))};
+#else
+  MarkScan scan{0, 0};
+  for (int k = 0; k < 32; ++k) {
+    char c = p[k];
+    if (c == mark) scan.marks |= 1u << k;
+    if (static_cast<uint8_t>(c) < 0x20 || c == other) scan.others |= 1u << k;
+  }
+  return scan;
+#endif
 }
 
 }  // namespace common

@@ -26,5 +26,42 @@ TEST(ByteWords, EveryByteAtEveryPlaceAsByteByByte) {
   }
 }
 
+TEST(ByteWords, BlankTailFromEveryPlaceAsByteByByte) {
+  // Bytes that differ from a blank in one bit only, at every place before
+  // tails of every length.
+  for (char last : {'x', '\0', '\xA0', '!', '\x30'}) {
+    for (size_t head = 0; head < 20; ++head) {
+      for (size_t blanks = 0; blanks < 20; ++blanks) {
+        std::string text = std::string(head, 'h');
+        if (head > 0) text.back() = last;
+        text += std::string(blanks, ' ');
+        size_t expected = text.find_last_not_of(' ');
+        expected = expected == std::string::npos ? 0 : expected + 1;
+        ASSERT_EQ(BlankTailStart(text), expected)
+            << head << " + " << blanks << " blanks";
+      }
+    }
+  }
+}
+
+TEST(ByteWords, ScanOfThirtyTwoAsByteByByte) {
+  for (int c = 0; c < 256; ++c) {
+    for (size_t at = 0; at < 32; at += 5) {
+      std::string bytes(32, 'a');
+      bytes[31] = '\xE3';
+      bytes[at] = static_cast<char>(c);
+      MarkScan scan = ScanThirtyTwo(bytes.data(), '\xE3', '[');
+      uint32_t marks = 0, others = 0;
+      for (size_t k = 0; k < 32; ++k) {
+        if (bytes[k] == '\xE3') marks |= 1u << k;
+        if (static_cast<uint8_t>(bytes[k]) < 0x20 || bytes[k] == '[')
+          others |= 1u << k;
+      }
+      ASSERT_EQ(scan.marks, marks) << "byte " << c << " at " << at;
+      ASSERT_EQ(scan.others != 0, others != 0) << "byte " << c << " at " << at;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace common

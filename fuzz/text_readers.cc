@@ -70,7 +70,7 @@ void SplitStep(Bytes bytes) {
                     "split");
   Require(!lines.line[lines.count].empty(), "split: the last line is empty");
   for (int i = 1; i <= lines.count; ++i) {
-    const std::string& l = lines.line[i];
+    std::string_view l = lines.line[i];
     Require(l.find(velt::kLineEnd) == std::string::npos,
             "split: a line holds a line end");
     if (!ansi)
@@ -164,7 +164,10 @@ void PackStep(Bytes bytes) {
   int last = std::clamp(before.count, 0, velt::kMaxMessageLines);
   while (last > 1 && before.line[last].empty()) --last;
   std::string text;
-  for (int i = 1; i <= last; ++i) text += before.line[i] + velt::kLineEnd;
+  for (int i = 1; i <= last; ++i) {
+    text += before.line[i];
+    text += velt::kLineEnd;
+  }
   std::string packed;
   for (int b = 0; b < n; ++b) packed += blocks[b];
   std::string expected = text.substr(0, std::min(text.size(), packed.size()));

@@ -19,10 +19,11 @@ int ConvertReplyText(std::string_view raw, char tagMark, const ReplyText& how,
                      TagCounters& counters, MessageLines& lines,
                      std::span<std::string> blocks, TextFlags& flags) {
   // Into the caller's flags, which keep their room from message to message.
-  TextFlags splitFlags = SplitText(raw, how.ansiAllowed, lines);
-  TextFlags tagFlags = ProcessTagLines(lines, tagMark, how.tags, counters);
-  flags.assign(splitFlags.begin(), splitFlags.end());
-  flags.insert(flags.end(), tagFlags.begin(), tagFlags.end());
+  // The two steps raise no flag alike, so none of the tag-line step's is
+  // taken for a repeat of the split's last.
+  flags.clear();
+  SplitText(raw, how.ansiAllowed, lines, flags);
+  ProcessTagLines(lines, tagMark, how.tags, counters, flags);
   return PackLines(lines, blocks);
 }
 

@@ -34,8 +34,10 @@ std::string ImportTcanEntry(std::string_view to, std::string_view from,
   entry += std::string(kRuleWidth, '-') + "\r\n";
   int last = lines.count;
   while (last >= 1 && lines.line[static_cast<size_t>(last)].empty()) --last;
-  for (int i = 1; i <= last; ++i)
-    entry += lines.line[static_cast<size_t>(i)] + "\r\n";
+  for (int i = 1; i <= last; ++i) {
+    entry += lines.line[static_cast<size_t>(i)];
+    entry += "\r\n";
+  }
   entry += "\r\n";
   return entry;
 }

@@ -39,7 +39,7 @@ bool IsReturnedDuplicate(const MessageFlags& flags, const MessageLines& lines,
 bool HasTrashTag(const MessageLines& lines, std::string_view tcanTag) {
   if (tcanTag.empty()) return false;
   for (int i = lines.count; i >= 3; --i) {
-    const std::string& line = lines.line[static_cast<size_t>(i)];
+    std::string_view line = lines.line[static_cast<size_t>(i)];
     if (line == "---") break;
     if (line.find(tcanTag) != std::string::npos) return true;
   }

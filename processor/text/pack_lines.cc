@@ -22,7 +22,11 @@ class BlockFiller {
     while (!piece.empty()) {
       if (!Room()) return;
       size_t take = std::min(piece.size(), kTextBlockSize - at_);
-      std::memcpy(out_ + at_, piece.data(), take);
+      // A whole block, as most of a long run is: a copy of known length.
+      if (take == kTextBlockSize)
+        std::memcpy(out_, piece.data(), kTextBlockSize);
+      else
+        std::memcpy(out_ + at_, piece.data(), take);
       at_ += take;
       piece.remove_prefix(take);
     }
@@ -63,13 +67,24 @@ class BlockFiller {
 
 int PackLines(const MessageLines& lines, std::span<std::string> blocks) {
   int n = std::clamp(lines.count, 0, kMaxMessageLines);
-  while (n > 1 && lines.line[n].empty()) --n;
+  while (n > 1 && lines.line[static_cast<size_t>(n)].empty()) --n;
   if (blocks.empty()) return 0;
 
+  // Lines that lie one after another in the table's buffer, line ends and
+  // all, go in one piece: most messages are one such run and the lines
+  // the tag-line step added.
   BlockFiller filler(blocks);
-  for (int i = 1; i <= n; ++i) {
-    filler.Put(lines.line[i]);
-    filler.Put(kLineEnd);
+  for (size_t i = 1, last = static_cast<size_t>(n); i <= last;) {
+    size_t covered = 0;
+    std::string_view run = lines.line.Run(i, last, covered);
+    if (covered == 0) {
+      filler.Put(lines.line[i]);
+      filler.Put(kLineEnd);
+      ++i;
+    } else {
+      filler.Put(run);
+      i += covered;
+    }
   }
   return static_cast<int>(filler.Finish());
 }

@@ -41,10 +41,9 @@ std::optional<std::string> ParseScrambleKey(std::string_view value) {
   return key;
 }
 
-bool DecodeScrambledTag(std::string& line, std::string_view key,
-                        TextFlags& flags) {
+size_t ScrambledPartStart(std::string_view line, TextFlags& flags) {
   size_t f = PositionFrom(line, 6, "\xFA");
-  if (f < 8 || f > 14) return false;
+  if (f < 8 || f > 14) return 0;
   RaiseFlag(flags, {'\xFA', kZkColumn, kYellow});
 
   size_t r = PositionFrom(line, 6, "\xFE") + 1;
@@ -52,15 +51,26 @@ bool DecodeScrambledTag(std::string& line, std::string_view key,
   if (a < r && a > 6) r = a;
   if (r < 6 && a > 6) r = a;
   // An empty part (r past the end) has nothing scrambled in it.
-  if (r <= 6 || r > line.size()) return false;
+  if (r <= 6 || r > line.size()) return 0;
   for (size_t j = r; j < line.size(); ++j)
-    if (static_cast<uint8_t>(line[j - 1]) < 128) return false;
+    if (static_cast<uint8_t>(line[j - 1]) < 128) return 0;
+  return r;
+}
 
+void DecodeScrambledPart(std::string& line, size_t r, std::string_view key,
+                         TextFlags& flags) {
   for (size_t j = r, k = 1; j <= line.size() && k <= key.size(); ++j, ++k)
     line[j - 1] = static_cast<char>(static_cast<uint8_t>(line[j - 1]) ^
                                     static_cast<uint8_t>(key[k - 1]) ^ 0x80);
   line += '|';
   RaiseFlag(flags, {'\xFB', kZkColumn, kYellow + kBlink});
+}
+
+bool DecodeScrambledTag(std::string& line, std::string_view key,
+                        TextFlags& flags) {
+  size_t r = ScrambledPartStart(line, flags);
+  if (r == 0) return false;
+  DecodeScrambledPart(line, r, key, flags);
   return true;
 }
 

@@ -37,4 +37,12 @@ std::optional<std::string> ParseScrambleKey(std::string_view value);
 bool DecodeScrambledTag(std::string& line, std::string_view key,
                         TextFlags& flags);
 
+// Its two halves, for a line that is not a string of its own: the test,
+// r for a line in the scrambled form (0 for any other; the flag 0xFA
+// raised as step 1 says)...
+size_t ScrambledPartStart(std::string_view line, TextFlags& flags);
+// ...and the decoding of a copy of that line from r on.
+void DecodeScrambledPart(std::string& line, size_t r, std::string_view key,
+                         TextFlags& flags);
+
 }  // namespace velt

@@ -23,5 +23,8 @@ namespace velt {
 // 31 for ESC put in, 11 otherwise), "#" at column 79 (colour 12) for a cut.
 TextFlags SplitText(std::string_view text, bool ansiAllowed,
                     MessageLines& lines);
+// The same with the flags added to `flags`, which keeps its room.
+void SplitText(std::string_view text, bool ansiAllowed, MessageLines& lines,
+               TextFlags& flags);
 
 }  // namespace velt

@@ -18,124 +18,118 @@ constexpr int kRemovedColumn = 79;
 // T marked "[NT]" is cut or filled to this width first.
 constexpr size_t kMarkedTagWidth = 67;
 
-// Asked many times a line: most lines already differ in the first byte.
-bool StartsWith(std::string_view s, std::string_view prefix) {
-  if (prefix.empty()) return true;
-  if (s.empty() || s[0] != prefix[0]) return false;
-  return s.starts_with(prefix);
-}
+// The beginnings the walk asks a line about, found from one look at its
+// first byte: most lines begin with none of them.
+constexpr unsigned kTear = 1;      // "---"
+constexpr unsigned kTag = 2;       // " \xFE " or " * "
+constexpr unsigned kPc = 4;        // "PC"
+constexpr unsigned kNet = 8;       // "NET" or "PCR"
+constexpr unsigned kMeg = 16;      // "-> Meg"
+constexpr unsigned kFourDot = 32;  // "4."
 
-bool IsTagLine(std::string_view s) {
-  return StartsWith(s, " \xFE ") || StartsWith(s, " * ");
+unsigned Prefixes(std::string_view s) {
+  if (s.size() < 2) return 0;
+  switch (s[0]) {
+    case ' ':
+      return s.starts_with(" \xFE ") || s.starts_with(" * ") ? kTag : 0;
+    case '-':
+      return s.starts_with("---") ? kTear : s.starts_with("-> Meg") ? kMeg : 0;
+    case 'P':
+      if (s[1] != 'C') return 0;
+      return s.size() > 2 && s[2] == 'R' ? kPc | kNet : kPc;
+    case 'N':
+      return s.starts_with("NET") ? kNet : 0;
+    case '4':
+      return s[1] == '.' ? kFourDot : 0;
+    default:
+      return 0;
+  }
 }
-
-bool IsTearLine(std::string_view s) { return StartsWith(s, "---"); }
 
 // s from its 1-based position `from` on ("" past the end).
-std::string From(const std::string& s, size_t from) {
-  return from > s.size() ? std::string() : s.substr(from - 1);
+std::string_view From(std::string_view s, size_t from) {
+  return from > s.size() ? std::string_view() : s.substr(from - 1);
 }
 
-// The line table's edits. The table has room for every line the steps
-// make from a split text; on a table already full an insertion is left
-// out rather than written past its end.
-class Table {
- public:
-  explicit Table(MessageLines& lines) : l_(lines) {
-    l_.count = std::clamp(l_.count, 0, kMaxMessageLines);
-  }
-  int count() const { return l_.count; }
-  std::string& operator[](int i) { return l_.line[i]; }
-
-  void InsertAfter(int i, std::string text) {
-    if (l_.count >= kMaxMessageLines) return;
-    for (int k = l_.count; k > i; --k) l_.line[k + 1] = std::move(l_.line[k]);
-    l_.line[i + 1] = std::move(text);
-    ++l_.count;
-  }
-  void Remove(int i) {
-    for (int k = i; k < l_.count; ++k) l_.line[k] = std::move(l_.line[k + 1]);
-    l_.line[l_.count].clear();
-    --l_.count;
-  }
-  // The number of the appended line (0 when the table was full); the
-  // line past the count keeps its room, so nothing is allocated.
-  int Append(std::string_view text) {
-    if (l_.count >= kMaxMessageLines) return 0;
-    l_.line[++l_.count].assign(text);
-    return l_.count;
-  }
-  void Cut(int n) {
-    for (int k = n + 1; k <= l_.count; ++k) l_.line[k].clear();
-    l_.count = n;
-  }
-
- private:
-  MessageLines& l_;
-};
+constexpr std::string_view kTagPrefix = " \xFE ";
 
 struct WalkResult {
   bool tagSeen = false;
   int tearLine = 0;  // 0: none
 };
 
-WalkResult Walk(Table& t, char& tagMark, const TagOptions& o,
+WalkResult Walk(MessageLines& t, char& tagMark, const TagOptions& o,
                 TagCounters& counters, TextFlags& flags) {
   const bool fixZk = o.fixZkTags && o.scrambleKey.size() == kScrambleKeyLength;
+  LineTexts& line = t.line;
+  auto at = [&](int k) { return std::as_const(line)[static_cast<size_t>(k)]; };
   WalkResult w;
   bool tearSeen = false;
-  int i = t.count();
+  int i = t.count;
   bool goingOn = i >= 1;
   while (goingOn) {
     goingOn = false;
-    if (IsTearLine(t[i])) {
+    const size_t li = static_cast<size_t>(i);
+    unsigned here = Prefixes(at(i));
+    if (here & kTear) {
       tearSeen = w.tagSeen = true;
       w.tearLine = i;
     }
-    if (IsTagLine(t[i])) {
+    if (here & kTag) {
       goingOn = w.tagSeen = true;
-      if (fixZk && DecodeScrambledTag(t[i], o.scrambleKey, flags))
+      // The decoding leaves the line's first six bytes as they are.
+      if (size_t r = fixZk ? ScrambledPartStart(at(i), flags) : 0; r != 0) {
+        std::string decoded(at(i));
+        DecodeScrambledPart(decoded, r, o.scrambleKey, flags);
+        line.Set(li, decoded);
         ++counters.zkTagCount;
+      }
     }
+    unsigned above = i >= 2 ? Prefixes(at(i - 1)) : 0;
     // A "PC" origin line wrapped before its "4." part: one line again.
-    if (i > 3 && StartsWith(t[i - 1], "PC") && StartsWith(t[i], "4.")) {
-      size_t k = t[i - 1].find('>');
-      k = k == std::string::npos ? 0 : k + 1;
-      t[i - 1] = t[i - 1].substr(0, k) + From(t[i], k + 1);
-      t[i].clear();
+    if (i > 3 && (above & kPc) && (here & kFourDot)) {
+      std::string_view pc = at(i - 1);
+      size_t k = pc.find('>');
+      k = k == std::string_view::npos ? 0 : k + 1;
+      line.Set(li - 1, pc.substr(0, k), From(at(i), k + 1));
+      line.Empty(li);
+      here = 0;
+      above = kPc;
       RaiseFlag(flags, {'%', kPackedColumn, kLightCyan});
       tagMark = '*';
       goingOn = true;
     }
-    if (StartsWith(t[i], "NET") || StartsWith(t[i], "PCR")) {
-      t[i] = " \xFE " + t[i];
+    if (here & kNet) {
+      line.Set(li, kTagPrefix, at(i));
+      here = kTag;
       RaiseFlag(flags, {'%', kPackedColumn, kYellow});
       tagMark = '*';
       goingOn = w.tagSeen = true;
     }
-    if (StartsWith(t[i], "-> Meg")) {
-      t[i] = " \xFE " + From(t[i], 4);
+    if (here & kMeg) {
+      line.Set(li, kTagPrefix, From(at(i), 4));
+      here = kTag;
       RaiseFlag(flags, {'%', kPackedColumn, kYellow});
       goingOn = w.tagSeen = true;
     }
-    if (i >= 2 && StartsWith(t[i - 1], "-> Meg")) {
-      t[i - 1] = " \xFE " + From(t[i - 1], 4);
-      t[i].clear();
+    if (above & kMeg) {
+      line.Set(li - 1, kTagPrefix, From(at(i - 1), 4));
+      line.Empty(li);
       RaiseFlag(flags, {'%', kPackedColumn, kYellow});
       goingOn = w.tagSeen = true;
     }
     // The first ordinary line above the tag lines: a tear line goes below
     // it, unless it is blank, which is dropped like an empty line.
-    if (i < t.count() && !t[i].empty() && !tearSeen && !goingOn && w.tagSeen) {
-      if (t[i].find_first_not_of(' ') != std::string::npos) {
+    if (i < t.count && !at(i).empty() && !tearSeen && !goingOn && w.tagSeen) {
+      if (at(i).find_first_not_of(' ') != std::string_view::npos) {
         t.InsertAfter(i, "---");
         w.tearLine = i + 1;
       } else {
-        t[i].clear();
+        line.Empty(li);
         goingOn = true;
       }
     }
-    if (t[i].empty()) {
+    if (at(i).empty()) {
       t.Remove(i);
       goingOn = true;
       RaiseFlag(flags, {'^', kRemovedColumn, kBrightWhite});
@@ -152,10 +146,10 @@ char TagMarkFromByte(uint8_t byte) {
   return byte == 0x00 || byte == 0xFF ? ' ' : static_cast<char>(byte);
 }
 
-TextFlags ProcessTagLines(MessageLines& lines, char& tagMark,
-                          const TagOptions& o, TagCounters& counters) {
-  TextFlags flags;
-  Table t(lines);
+void ProcessTagLines(MessageLines& lines, char& tagMark, const TagOptions& o,
+                     TagCounters& counters, TextFlags& flags) {
+  MessageLines& t = lines;
+  t.count = std::clamp(t.count, 0, kMaxMessageLines);
   WalkResult w = Walk(t, tagMark, o, counters, flags);
 
   if (!o.noTag && (tagMark == ' ' || o.forceTag)) {
@@ -170,7 +164,13 @@ TextFlags ProcessTagLines(MessageLines& lines, char& tagMark,
     ++counters.origin;
   }
 
-  if (w.tearLine > 0 && t.count() - w.tearLine > 2) t.Cut(w.tearLine + 2);
+  if (w.tearLine > 0 && t.count - w.tearLine > 2) t.Cut(w.tearLine + 2);
+}
+
+TextFlags ProcessTagLines(MessageLines& lines, char& tagMark,
+                          const TagOptions& o, TagCounters& counters) {
+  TextFlags flags;
+  ProcessTagLines(lines, tagMark, o, counters, flags);
   return flags;
 }
 

@@ -51,5 +51,9 @@ char TagMarkFromByte(uint8_t byte);
 // flags raised ("%" at 78, "^" at 79, 0xFE at 24, 0xFA/0xFB at 25).
 TextFlags ProcessTagLines(MessageLines& lines, char& tagMark,
                           const TagOptions& options, TagCounters& counters);
+// The same with the flags added to `flags`, which keeps its room.
+void ProcessTagLines(MessageLines& lines, char& tagMark,
+                     const TagOptions& options, TagCounters& counters,
+                     TextFlags& flags);
 
 }  // namespace velt

@@ -19,6 +19,8 @@ using TextFlags = std::vector<TextFlag>;
 
 // Adds a flag, unless it repeats the last one (drawing it again would
 // change nothing on the screen).
-void RaiseFlag(TextFlags& flags, TextFlag flag);
+inline void RaiseFlag(TextFlags& flags, TextFlag flag) {
+  if (flags.empty() || !(flags.back() == flag)) flags.push_back(flag);
+}
 
 }  // namespace velt

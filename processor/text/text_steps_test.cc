@@ -3,6 +3,7 @@
 // packed blocks must hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -361,6 +362,197 @@ TEST(TextSteps, NoTagCutsALongTagLineTo67) {
                   counters);
   ASSERT_EQ(lines.count, 3);
   EXPECT_EQ(lines.line[3], longT.substr(0, 67) + "[NT][V109U]");
+}
+
+// The lines of a table as texts, read one at a time.
+std::vector<std::string> Texts(const MessageLines& lines) {
+  std::vector<std::string> texts;
+  for (int i = 1; i <= lines.count; ++i)
+    texts.emplace_back(lines.line[static_cast<size_t>(i)]);
+  return texts;
+}
+
+// The split by its rules, a line at a time and without any shortcut, for
+// texts holding nothing to replace.
+std::vector<std::string> PlainSplit(std::string_view text) {
+  size_t end = text.find_last_not_of(' ');
+  text = text.substr(0, end == std::string_view::npos ? 0 : end + 1);
+  std::vector<std::string> lines;
+  for (size_t at = 0; lines.size() < 149;) {
+    size_t lineEnd = text.find('\xE3', at);
+    if (lineEnd == std::string_view::npos) break;
+    lines.emplace_back(text.substr(at, std::min<size_t>(lineEnd - at, 79)));
+    at = lineEnd + 1;
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  if (lines.empty()) lines.push_back("???");
+  return lines;
+}
+
+// Texts whose line ends, cuts and last bytes fall at every place around
+// the 32 bytes the split looks at in one step.
+std::vector<std::string> PlainTexts() {
+  std::vector<std::string> texts = {
+      "",
+      " ",
+      std::string(300, ' '),
+      kE,
+      kE + kE + "   ",
+      std::string(127, 'x') + kE,  // ends exactly at a block's end
+      std::string(127, 'x') + kE + std::string(128, ' '),
+  };
+  for (size_t first = 0; first <= 70; ++first) {
+    for (size_t second : {0, 1, 15, 31, 32, 33, 79, 80, 81}) {
+      std::string t = std::string(first, 'a') + kE + std::string(second, 'b');
+      texts.push_back(t);
+      texts.push_back(t + kE);
+      texts.push_back(t + kE + std::string(first % 40, ' '));
+    }
+  }
+  std::string many;
+  for (int i = 1; i <= 160; ++i)
+    many += std::string(static_cast<size_t>(i % 90), 'm') + kE;
+  texts.push_back(many);
+  return texts;
+}
+
+TEST(TextSteps, SplitOfPlainTextsKeepsToTheRulesLineByLine) {
+  MessageLines lines;
+  SplitText(std::string(500, 'z') + kE + "other" + kE, false, lines);
+  for (const std::string& text : PlainTexts()) {
+    for (bool ansi : {false, true}) {
+      TextFlags flags = SplitText(text, ansi, lines);
+      std::vector<std::string> expected = PlainSplit(text);
+      ASSERT_EQ(Texts(lines), expected) << text.size() << " bytes";
+      bool cut = false;
+      for (size_t at = 0, n = 0; n < 149; ++n) {
+        size_t end = text.find('\xE3', at);
+        if (end == std::string::npos) break;
+        cut = cut || end - at > 79;
+        at = end + 1;
+      }
+      EXPECT_EQ(flags, cut ? TextFlags{kCut} : TextFlags{}) << text.size();
+      for (size_t i = lines.count + 1; i < LineTexts::size(); ++i)
+        ASSERT_EQ(lines.line[i], "") << i;
+    }
+  }
+}
+
+TEST(TextSteps, SplitReplacesWhereverTheBytesToReplaceFall) {
+  // Each text once with nothing to replace and once with a byte to
+  // replace put at each place: the lines are those of the text with the
+  // replacement made first.
+  const std::string base = std::string(40, 'a') + kE + std::string(90, 'b') +
+                           kE + kE + "c`d" + kE + std::string(20, 'e');
+  struct Put {
+    char byte;
+    bool ansi;
+    char becomes;
+    TextFlag flag;
+  };
+  for (Put put :
+       {Put{'\x07', false, ' ', kStrip}, Put{'\x1B', false, '`', kStrip},
+        Put{'\x0C', true, '\xE3', kStrip}, Put{'\x13', true, '!', kStrip}}) {
+    for (size_t at = 0; at < base.size(); ++at) {
+      std::string text = base, replaced = base;
+      text[at] = put.byte;
+      replaced[at] = put.becomes;
+      MessageLines lines;
+      TextFlags flags = SplitText(text, put.ansi, lines);
+      ASSERT_EQ(Texts(lines), PlainSplit(replaced)) << at;
+      ASSERT_FALSE(flags.empty());
+      EXPECT_EQ(flags[0], put.flag) << at;
+    }
+  }
+  // With ANSI permission "`[" becomes ESC [, without it stays.
+  MessageLines lines;
+  std::string text = std::string(45, 'x') + "`[1m" + kE;
+  EXPECT_EQ(SplitText(text, true, lines), TextFlags{kAnsi});
+  EXPECT_EQ(Texts(lines),
+            (std::vector<std::string>{std::string(45, 'x') + "\x1B[1m"}));
+  EXPECT_EQ(SplitText(text, false, lines), TextFlags{});
+  EXPECT_EQ(Texts(lines),
+            (std::vector<std::string>{std::string(45, 'x') + "`[1m"}));
+}
+
+TEST(TextSteps, PackOfWhatTheStepsLeaveHoldsTheLinesOneByOne) {
+  // The pack copies lines lying one after another in one piece: the
+  // blocks must hold each line and its line end, in order, all the same.
+  std::vector<std::string> texts = PlainTexts();
+  texts.push_back("Hi" + kE + "---" + kE + " * First" + kE + " * Second" + kE +
+                  " * Third" + kE);
+  texts.push_back("Hi" + kE + "PCRelay:B -> #1" + kE + "4.1 AB" + kE + kE);
+  texts.push_back("a\x07b" + kE + std::string(100, 'c') + kE + "-> Meg" + kE +
+                  "x" + kE);
+  std::array<std::string, 150> blocks;
+  for (const std::string& text : texts) {
+    for (char mark : {' ', '*'}) {
+      MessageLines lines;
+      SplitText(text, false, lines);
+      TagCounters counters;
+      ProcessTagLines(lines, mark, {.tagLine = kT, .versionBracket = kV},
+                      counters);
+      int n = PackLines(lines, blocks);
+      std::vector<std::string> kept = Texts(lines);
+      while (kept.size() > 1 && kept.back().empty()) kept.pop_back();
+      ASSERT_EQ(Joined(std::span(blocks).first(static_cast<size_t>(n))),
+                Packed(kept))
+          << text.size();
+    }
+  }
+}
+
+TEST(TextSteps, PackAfterLinesOfTheSplitAreGivenOtherTexts) {
+  const std::string text =
+      "one" + kE + "two" + kE + "three" + kE + "four" + kE + "five" + kE;
+  std::array<std::string, 150> blocks;
+  for (size_t changed = 1; changed <= 5; ++changed) {
+    for (int how = 0; how < 3; ++how) {
+      MessageLines lines;
+      SplitText(text, false, lines);
+      if (how == 0) lines.line[changed] = "new";
+      if (how == 1) lines.line[changed].clear();
+      if (how == 2) lines.Remove(static_cast<int>(changed));
+      int n = PackLines(lines, blocks);
+      std::vector<std::string> kept = Texts(lines);
+      while (kept.size() > 1 && kept.back().empty()) kept.pop_back();
+      ASSERT_EQ(Joined(std::span(blocks).first(static_cast<size_t>(n))),
+                Packed(kept))
+          << changed << " " << how;
+    }
+  }
+}
+
+TEST(TextSteps, LinesRewrittenFromOtherLinesWhileTheBufferGrows) {
+  // Every line is rewritten from its own text, one after another, so the
+  // buffer grows while the text it copies lies in it.
+  std::string text;
+  for (int i = 1; i <= 140; ++i) text += "NET " + std::to_string(i) + kE;
+  MessageLines lines;
+  SplitText(text, false, lines);
+  char mark = ' ';
+  TagCounters counters;
+  EXPECT_EQ(ProcessTagLines(lines, mark, {.tagLine = kT}, counters),
+            TextFlags{kPrefixed});
+  ASSERT_EQ(lines.count, 140);
+  for (int i = 1; i <= 140; ++i)
+    ASSERT_EQ(lines.line[static_cast<size_t>(i)],
+              " \xFE NET " + std::to_string(i));
+  EXPECT_EQ(mark, '*');
+
+  // A line given another's text, and its own.
+  lines.line[1] = lines.line[2];
+  lines.line[3] = lines.line[3];
+  EXPECT_EQ(lines.line[1], " \xFE NET 2");
+  EXPECT_EQ(lines.line[3], " \xFE NET 3");
+  const MessageLines copy = lines;
+  lines.Clear();
+  EXPECT_EQ(copy.line[140], " \xFE NET 140");
+
+  // A table's own text split into it (no line end in it: "???").
+  MessageLines again = copy;
+  SplitText(again.line[140], false, again);
+  EXPECT_EQ(Texts(again), std::vector<std::string>{"???"});
 }
 
 }  // namespace
