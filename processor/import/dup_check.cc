@@ -1,9 +1,9 @@
 #include "processor/import/dup_check.h"
 
 #include <array>
+#include <bit>
 
 #include "common/byte_hash.h"
-#include "common/byte_words.h"
 #include "common/fields.h"
 #include "processor/core/shared_file.h"
 
@@ -17,12 +17,24 @@ constexpr uint64_t kFileSize = kHead + uint64_t{kDupHashes} * 8;
 
 using common::HashBytes;
 
-// The header's fields come padded with blanks: those go eight at a time.
-std::string_view TrimBlanks(std::string_view s) {
-  size_t end = common::BlankTailStart(s);
-  size_t start = 0;
-  while (start < end && s[start] == ' ') ++start;
-  return s.substr(start, end - start);
+// Where the blanks at the end of `s` begin. The header's fields come
+// padded with blanks and every line of the text is looked at: eight bytes
+// at a time from the end, and in the first word that is not all blanks
+// its last other byte is found from the bit that marks it, not byte by byte.
+inline size_t BlankTailStart(std::string_view s) {
+  constexpr uint64_t kBlanks = 0x2020202020202020ull;
+  size_t end = s.size();
+  for (; end >= 8; end -= 8) {
+    uint64_t others =
+        common::byte_hash_detail::Word(
+            reinterpret_cast<const uint8_t*>(s.data() + end - 8)) ^
+        kBlanks;
+    // Little-endian word: the last byte is the highest.
+    if (others != 0)
+      return end - static_cast<size_t>(std::countl_zero(others) / 8);
+  }
+  while (end > 0 && s[end - 1] == ' ') --end;
+  return end;
 }
 
 // Lines a hub or gateway adds or rewrites on the way, `t` without its
@@ -47,17 +59,6 @@ bool Rewritten(std::string_view t) {
   }
 }
 
-constexpr size_t kDropped = std::string_view::npos;
-
-// The line's length without its trailing blanks, or kDropped for a line
-// a hub rewrites.
-size_t KeptLength(std::string_view line) {
-  std::string_view t = TrimBlanks(line);
-  if (t.empty()) return 0;
-  if (Rewritten(t)) return kDropped;
-  return static_cast<size_t>(t.data() - line.data()) + t.size();
-}
-
 // The header's counts, 32-bit little-endian and never negative.
 void PutU32(std::span<uint8_t> at, uint32_t v) {
   common::PutInt32LE(at, static_cast<int32_t>(v));
@@ -71,25 +72,37 @@ uint32_t GetU32(std::span<const uint8_t> at) {
 uint64_t MessageHash(int conference, std::string_view from, std::string_view to,
                      std::string_view subject, std::string_view date,
                      std::string_view time, const MessageLines& lines) {
-  std::array<uint8_t, 4> number;
-  common::PutInt32LE(number, conference);
-  uint64_t h = HashBytes(common::kByteHashSeed, number);
-  h = HashBytes(h, TrimBlanks(from));
-  h = HashBytes(h, TrimBlanks(to));
-  h = HashBytes(h, TrimBlanks(subject));
-  h = HashBytes(h, TrimBlanks(date));
-  h = HashBytes(h, TrimBlanks(time));
+  // The conference as four bytes, little-endian.
+  auto number = static_cast<uint32_t>(conference);
+  uint64_t h = common::kByteHashSeed;
+  for (int i = 0; i < 4; ++i, number >>= 8)
+    h = (h ^ (number & 0xFF)) * common::byte_hash_detail::kMultiplier;
+  h = (h ^ 4) * common::byte_hash_detail::kMultiplier;
+  // One loop for the fields and one for the lines, so that the hash and
+  // the blank search are each laid out once, in line.
+  for (std::string_view field : {from, to, subject, date, time}) {
+    size_t end = BlankTailStart(field);
+    size_t start = 0;
+    while (start < end && field[start] == ' ') ++start;
+    h = HashBytes(h, std::string_view(field.data() + start, end - start));
+  }
   // Blank lines at the end count for nothing, wherever the rewritten
   // lines stood among them: the text is the kept lines up to the last
   // that is not blank, each without its trailing blanks. One pass: the
   // hash as it stood after the last line that is not blank is the one.
   uint64_t kept = h;
-  for (int i = 1; i <= lines.count; ++i) {
-    std::string_view line = lines.line[static_cast<size_t>(i)];
-    size_t length = KeptLength(line);
-    if (length == kDropped) continue;
-    h = HashBytes(h, line.substr(0, length));
-    if (length != 0) kept = h;
+  const std::string* line = &lines.line[1];
+  const std::string* const last = line + lines.count;
+  for (; line != last; ++line) {
+    const char* text = line->data();
+    size_t end = BlankTailStart(*line);
+    size_t start = 0;
+    if (end != 0) {
+      while (text[start] == ' ') ++start;  // stops before `end`
+      if (Rewritten(std::string_view(text + start, end - start))) continue;
+    }
+    h = HashBytes(h, std::string_view(text, end));
+    if (end != 0) kept = h;
   }
   return kept;
 }
