@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cstring>
 
 #include "common/byte_hash.h"
 #include "common/fields.h"
@@ -59,10 +60,21 @@ bool Rewritten(std::string_view t) {
   }
 }
 
-// The header's counts, 32-bit little-endian and never negative.
-void PutU32(std::span<uint8_t> at, uint32_t v) {
-  common::PutInt32LE(at, static_cast<int32_t>(v));
+// The head's counts and the ring's hashes, little-endian: one store each
+// on a little-endian host (byte by byte they cost more than the rest of
+// adding a hash).
+void PutLittleEndian(uint8_t* at, uint32_t v) {
+  if constexpr (std::endian::native == std::endian::big)
+    v = __builtin_bswap32(v);
+  std::memcpy(at, &v, sizeof v);
 }
+void PutLittleEndian(uint8_t* at, uint64_t v) {
+  if constexpr (std::endian::native == std::endian::big)
+    v = __builtin_bswap64(v);
+  std::memcpy(at, &v, sizeof v);
+}
+
+// The header's counts, 32-bit little-endian and never negative.
 uint32_t GetU32(std::span<const uint8_t> at) {
   return static_cast<uint32_t>(common::GetInt32LE(at));
 }
@@ -149,26 +161,25 @@ void DupHashes::Add(uint64_t hash) {
     ring_.push_back(hash);
   }
   set_.Insert(hash);
-  std::array<uint8_t, 8> slot{};
-  common::PutUint64LE(slot, hash);
+  std::array<uint8_t, 8> slot;
+  PutLittleEndian(slot.data(), hash);
   Store(kHead + uint64_t{next_} * 8, slot);
-  next_ = (next_ + 1) % kDupHashes;
+  next_ = next_ + 1 < kDupHashes ? next_ + 1 : 0;
   WriteHead();
 }
 
 void DupHashes::Store(uint64_t at, std::span<const uint8_t> bytes) {
   if (map_.size() == kFileSize)
-    std::copy(bytes.begin(), bytes.end(), map_.begin() + at);
+    std::memcpy(map_.data() + at, bytes.data(), bytes.size());
   else
     file_->WriteAt(at, bytes);
 }
 
 void DupHashes::WriteHead() {
   std::array<uint8_t, kHead> head{};
-  for (size_t i = 0; i < kMagic.size(); ++i)
-    head[i] = static_cast<uint8_t>(kMagic[i]);
-  PutU32(std::span(head).subspan(4), next_);
-  PutU32(std::span(head).subspan(8), static_cast<uint32_t>(ring_.size()));
+  std::memcpy(head.data(), kMagic.data(), kMagic.size());
+  PutLittleEndian(head.data() + 4, next_);
+  PutLittleEndian(head.data() + 8, static_cast<uint32_t>(ring_.size()));
   Store(0, head);
 }
 
