@@ -30,9 +30,10 @@ inline size_t BlankTailStart(std::string_view s) {
         common::byte_hash_detail::Word(
             reinterpret_cast<const uint8_t*>(s.data() + end - 8)) ^
         kBlanks;
-    // Little-endian word: the last byte is the highest.
+    // Little-endian word: its last byte is its highest, so the highest
+    // set bit (63 ^ its leading zeros) lies in the last other byte.
     if (others != 0)
-      return end - static_cast<size_t>(std::countl_zero(others) / 8);
+      return end - 7 + static_cast<unsigned>(63 ^ std::countl_zero(others)) / 8;
   }
   while (end > 0 && s[end - 1] == ' ') --end;
   return end;
