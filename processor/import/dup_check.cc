@@ -131,7 +131,7 @@ DupHashes::DupHashes(Core& core, std::string fileName)
     size_t slots = (bytes.size() - kHead) / 8;
     if (count <= kDupHashes && next < kDupHashes && count <= slots) {
       next_ = next;
-      ring_.resize(count);
+      count_ = count;
       for (uint32_t i = 0; i < count; ++i) {
         uint64_t v =
             common::GetUint64LE(std::span<const uint8_t>(b + kHead + i * 8, 8));
@@ -144,29 +144,17 @@ DupHashes::DupHashes(Core& core, std::string fileName)
 
 DupHashes::~DupHashes() = default;
 
-void DupHashes::Add(uint64_t hash) {
-  if (!file_) {
-    file_ =
-        SharedFile::Open(core_, fileName_, platform::Access::kReadWrite, true);
-    if (!file_) return;
-    // Held for the packet: no other run of this host writes the ring.
-    file_->Lock(0, kFileSize);
-    // The ring at its full size, stored in place with no call: a kill
-    // leaves it in the system's cache, which reaches the disk without us.
-    map_ = file_->MapShared(kFileSize);
-  }
-  if (next_ < ring_.size()) {
-    set_.Erase(ring_[next_]);
-    ring_[next_] = hash;
-  } else {
-    ring_.push_back(hash);
-  }
-  set_.Insert(hash);
-  std::array<uint8_t, 8> slot;
-  PutLittleEndian(slot.data(), hash);
-  Store(kHead + uint64_t{next_} * 8, slot);
-  next_ = next_ + 1 < kDupHashes ? next_ + 1 : 0;
-  WriteHead();
+// Out of Add's line: taken once a packet.
+bool DupHashes::Open() {
+  file_ =
+      SharedFile::Open(core_, fileName_, platform::Access::kReadWrite, true);
+  if (!file_) return false;
+  // Held for the packet: no other run of this host writes the ring.
+  file_->Lock(0, kFileSize);
+  // The ring at its full size, stored in place with no call: a kill
+  // leaves it in the system's cache, which reaches the disk without us.
+  map_ = file_->MapShared(kFileSize);
+  return true;
 }
 
 void DupHashes::Store(uint64_t at, std::span<const uint8_t> bytes) {
@@ -180,8 +168,24 @@ void DupHashes::WriteHead() {
   std::array<uint8_t, kHead> head{};
   std::memcpy(head.data(), kMagic.data(), kMagic.size());
   PutLittleEndian(head.data() + 4, next_);
-  PutLittleEndian(head.data() + 8, static_cast<uint32_t>(ring_.size()));
+  PutLittleEndian(head.data() + 8, count_);
   Store(0, head);
+}
+
+void DupHashes::Add(uint64_t hash) {
+  if (!file_ && !Open()) return;
+  if (next_ < count_) {
+    set_.Erase(ring_[next_]);
+    ring_[next_] = hash;
+  } else {
+    ring_[count_++] = hash;
+  }
+  set_.Insert(hash);
+  std::array<uint8_t, 8> slot;
+  PutLittleEndian(slot.data(), hash);
+  Store(kHead + uint64_t{next_} * 8, slot);
+  next_ = next_ + 1 < kDupHashes ? next_ + 1 : 0;
+  WriteHead();
 }
 
 }  // namespace velt
