@@ -85,12 +85,15 @@ uint32_t GetU32(std::span<const uint8_t> at) {
 uint64_t MessageHash(int conference, std::string_view from, std::string_view to,
                      std::string_view subject, std::string_view date,
                      std::string_view time, const MessageLines& lines) {
-  // The conference as four bytes, little-endian.
+  // The conference as a piece of four bytes, little-endian.
+  constexpr uint64_t kMultiplier = common::byte_hash_detail::kMultiplier;
   auto number = static_cast<uint32_t>(conference);
   uint64_t h = common::kByteHashSeed;
-  for (int i = 0; i < 4; ++i, number >>= 8)
-    h = (h ^ (number & 0xFF)) * common::byte_hash_detail::kMultiplier;
-  h = (h ^ 4) * common::byte_hash_detail::kMultiplier;
+  h = (h ^ (number & 0xFF)) * kMultiplier;
+  h = (h ^ ((number >> 8) & 0xFF)) * kMultiplier;
+  h = (h ^ ((number >> 16) & 0xFF)) * kMultiplier;
+  h = (h ^ (number >> 24)) * kMultiplier;
+  h = (h ^ 4) * kMultiplier;
   // One loop for the fields and one for the lines, so that the hash and
   // the blank search are each laid out once, in line.
   for (std::string_view field : {from, to, subject, date, time}) {
