@@ -55,27 +55,30 @@ inline uint64_t HashBytes(uint64_t h, std::span<const uint8_t> bytes) {
     h = Mix(h, Word(p));
     p += 8;
   }
+  // The last bytes taken at fixed places from their end, so that no
+  // pointer moves between them.
+  const uint8_t* end = p + (n & 7);
   switch (n & 7) {
     case 7:
-      h = (h ^ *p++) * kMultiplier;
+      h = (h ^ end[-7]) * kMultiplier;
       [[fallthrough]];
     case 6:
-      h = (h ^ *p++) * kMultiplier;
+      h = (h ^ end[-6]) * kMultiplier;
       [[fallthrough]];
     case 5:
-      h = (h ^ *p++) * kMultiplier;
+      h = (h ^ end[-5]) * kMultiplier;
       [[fallthrough]];
     case 4:
-      h = (h ^ *p++) * kMultiplier;
+      h = (h ^ end[-4]) * kMultiplier;
       [[fallthrough]];
     case 3:
-      h = (h ^ *p++) * kMultiplier;
+      h = (h ^ end[-3]) * kMultiplier;
       [[fallthrough]];
     case 2:
-      h = (h ^ *p++) * kMultiplier;
+      h = (h ^ end[-2]) * kMultiplier;
       [[fallthrough]];
     case 1:
-      h = (h ^ *p) * kMultiplier;
+      h = (h ^ end[-1]) * kMultiplier;
       [[fallthrough]];
     case 0:
       break;

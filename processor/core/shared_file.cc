@@ -1,5 +1,8 @@
 #include "processor/core/shared_file.h"
 
+#include <cstdlib>
+#include <new>
+
 #include "platform/file_probe.h"
 #include "processor/core/core.h"
 #include "processor/core/error_trap.h"
@@ -83,8 +86,15 @@ void SharedFile::Flush() {
 
 std::span<uint8_t> SharedFile::MapShared(uint64_t length) {
   uint64_t have = Length();
-  if (have < length)
-    WriteAt(have, std::vector<uint8_t>(static_cast<size_t>(length - have), 0));
+  if (have < length) {
+    // Zeros from the system (calloc), not filled by hand: the duplicate
+    // ring's first use writes 400 KB of them.
+    size_t size = static_cast<size_t>(length - have);
+    std::unique_ptr<uint8_t, decltype(&std::free)> zeros(
+        static_cast<uint8_t*>(std::calloc(size, 1)), &std::free);
+    if (!zeros) throw std::bad_alloc();
+    WriteAt(have, std::span<const uint8_t>(zeros.get(), size));
+  }
   return file_->MapShared(length);
 }
 

@@ -1,9 +1,10 @@
 #include "processor/import/dup_check.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 
 #include "common/byte_hash.h"
-#include "common/byte_words.h"
 #include "common/fields.h"
 #include "processor/core/shared_file.h"
 
@@ -17,12 +18,25 @@ constexpr uint64_t kFileSize = kHead + uint64_t{kDupHashes} * 8;
 
 using common::HashBytes;
 
-// The header's fields come padded with blanks: those go eight at a time.
-std::string_view TrimBlanks(std::string_view s) {
-  size_t end = common::BlankTailStart(s);
-  size_t start = 0;
-  while (start < end && s[start] == ' ') ++start;
-  return s.substr(start, end - start);
+// Where the blanks at the end of `s` begin. The header's fields come
+// padded with blanks and every line of the text is looked at: eight bytes
+// at a time from the end, and in the first word that is not all blanks
+// its last other byte is found from the bit that marks it, not byte by byte.
+inline size_t BlankTailStart(std::string_view s) {
+  constexpr uint64_t kBlanks = 0x2020202020202020ull;
+  size_t end = s.size();
+  for (; end >= 8; end -= 8) {
+    uint64_t others =
+        common::byte_hash_detail::Word(
+            reinterpret_cast<const uint8_t*>(s.data() + end - 8)) ^
+        kBlanks;
+    // Little-endian word: its last byte is its highest, so the highest
+    // set bit (63 ^ its leading zeros) lies in the last other byte.
+    if (others != 0)
+      return end - 7 + static_cast<unsigned>(63 ^ std::countl_zero(others)) / 8;
+  }
+  while (end > 0 && s[end - 1] == ' ') --end;
+  return end;
 }
 
 // Lines a hub or gateway adds or rewrites on the way, `t` without its
@@ -47,21 +61,21 @@ bool Rewritten(std::string_view t) {
   }
 }
 
-constexpr size_t kDropped = std::string_view::npos;
-
-// The line's length without its trailing blanks, or kDropped for a line
-// a hub rewrites.
-size_t KeptLength(std::string_view line) {
-  std::string_view t = TrimBlanks(line);
-  if (t.empty()) return 0;
-  if (Rewritten(t)) return kDropped;
-  return static_cast<size_t>(t.data() - line.data()) + t.size();
+// The head's counts and the ring's hashes, little-endian: one store each
+// on a little-endian host (byte by byte they cost more than the rest of
+// adding a hash).
+void PutLittleEndian(uint8_t* at, uint32_t v) {
+  if constexpr (std::endian::native == std::endian::big)
+    v = __builtin_bswap32(v);
+  std::memcpy(at, &v, sizeof v);
+}
+void PutLittleEndian(uint8_t* at, uint64_t v) {
+  if constexpr (std::endian::native == std::endian::big)
+    v = __builtin_bswap64(v);
+  std::memcpy(at, &v, sizeof v);
 }
 
 // The header's counts, 32-bit little-endian and never negative.
-void PutU32(std::span<uint8_t> at, uint32_t v) {
-  common::PutInt32LE(at, static_cast<int32_t>(v));
-}
 uint32_t GetU32(std::span<const uint8_t> at) {
   return static_cast<uint32_t>(common::GetInt32LE(at));
 }
@@ -71,25 +85,40 @@ uint32_t GetU32(std::span<const uint8_t> at) {
 uint64_t MessageHash(int conference, std::string_view from, std::string_view to,
                      std::string_view subject, std::string_view date,
                      std::string_view time, const MessageLines& lines) {
-  std::array<uint8_t, 4> number;
-  common::PutInt32LE(number, conference);
-  uint64_t h = HashBytes(common::kByteHashSeed, number);
-  h = HashBytes(h, TrimBlanks(from));
-  h = HashBytes(h, TrimBlanks(to));
-  h = HashBytes(h, TrimBlanks(subject));
-  h = HashBytes(h, TrimBlanks(date));
-  h = HashBytes(h, TrimBlanks(time));
+  // The conference as a piece of four bytes, little-endian.
+  constexpr uint64_t kMultiplier = common::byte_hash_detail::kMultiplier;
+  auto number = static_cast<uint32_t>(conference);
+  uint64_t h = common::kByteHashSeed;
+  h = (h ^ (number & 0xFF)) * kMultiplier;
+  h = (h ^ ((number >> 8) & 0xFF)) * kMultiplier;
+  h = (h ^ ((number >> 16) & 0xFF)) * kMultiplier;
+  h = (h ^ (number >> 24)) * kMultiplier;
+  h = (h ^ 4) * kMultiplier;
+  // One loop for the fields and one for the lines, so that the hash and
+  // the blank search are each laid out once, in line.
+  for (std::string_view field : {from, to, subject, date, time}) {
+    size_t end = BlankTailStart(field);
+    size_t start = 0;
+    while (start < end && field[start] == ' ') ++start;
+    h = HashBytes(h, std::string_view(field.data() + start, end - start));
+  }
   // Blank lines at the end count for nothing, wherever the rewritten
   // lines stood among them: the text is the kept lines up to the last
   // that is not blank, each without its trailing blanks. One pass: the
   // hash as it stood after the last line that is not blank is the one.
   uint64_t kept = h;
-  for (int i = 1; i <= lines.count; ++i) {
-    std::string_view line = lines.line[static_cast<size_t>(i)];
-    size_t length = KeptLength(line);
-    if (length == kDropped) continue;
-    h = HashBytes(h, line.substr(0, length));
-    if (length != 0) kept = h;
+  const std::string* line = &lines.line[1];
+  const std::string* const last = line + lines.count;
+  for (; line != last; ++line) {
+    const char* text = line->data();
+    size_t end = BlankTailStart(*line);
+    size_t start = 0;
+    if (end != 0) {
+      while (text[start] == ' ') ++start;  // stops before `end`
+      if (Rewritten(std::string_view(text + start, end - start))) continue;
+    }
+    h = HashBytes(h, std::string_view(text, end));
+    if (end != 0) kept = h;
   }
   return kept;
 }
@@ -105,7 +134,7 @@ DupHashes::DupHashes(Core& core, std::string fileName)
     size_t slots = (bytes.size() - kHead) / 8;
     if (count <= kDupHashes && next < kDupHashes && count <= slots) {
       next_ = next;
-      ring_.resize(count);
+      count_ = count;
       for (uint32_t i = 0; i < count; ++i) {
         uint64_t v =
             common::GetUint64LE(std::span<const uint8_t>(b + kHead + i * 8, 8));
@@ -118,45 +147,48 @@ DupHashes::DupHashes(Core& core, std::string fileName)
 
 DupHashes::~DupHashes() = default;
 
-void DupHashes::Add(uint64_t hash) {
-  if (!file_) {
-    file_ =
-        SharedFile::Open(core_, fileName_, platform::Access::kReadWrite, true);
-    if (!file_) return;
-    // Held for the packet: no other run of this host writes the ring.
-    file_->Lock(0, kFileSize);
-    // The ring at its full size, stored in place with no call: a kill
-    // leaves it in the system's cache, which reaches the disk without us.
-    map_ = file_->MapShared(kFileSize);
-  }
-  if (next_ < ring_.size()) {
-    set_.Erase(ring_[next_]);
-    ring_[next_] = hash;
-  } else {
-    ring_.push_back(hash);
-  }
-  set_.Insert(hash);
-  std::array<uint8_t, 8> slot{};
-  common::PutUint64LE(slot, hash);
-  Store(kHead + uint64_t{next_} * 8, slot);
-  next_ = (next_ + 1) % kDupHashes;
-  WriteHead();
+// Out of Add's line: taken once a packet.
+bool DupHashes::Open() {
+  file_ =
+      SharedFile::Open(core_, fileName_, platform::Access::kReadWrite, true);
+  if (!file_) return false;
+  // Held for the packet: no other run of this host writes the ring.
+  file_->Lock(0, kFileSize);
+  // The ring at its full size, stored in place with no call: a kill
+  // leaves it in the system's cache, which reaches the disk without us.
+  map_ = file_->MapShared(kFileSize);
+  return true;
 }
 
 void DupHashes::Store(uint64_t at, std::span<const uint8_t> bytes) {
   if (map_.size() == kFileSize)
-    std::copy(bytes.begin(), bytes.end(), map_.begin() + at);
+    std::memcpy(map_.data() + at, bytes.data(), bytes.size());
   else
     file_->WriteAt(at, bytes);
 }
 
 void DupHashes::WriteHead() {
   std::array<uint8_t, kHead> head{};
-  for (size_t i = 0; i < kMagic.size(); ++i)
-    head[i] = static_cast<uint8_t>(kMagic[i]);
-  PutU32(std::span(head).subspan(4), next_);
-  PutU32(std::span(head).subspan(8), static_cast<uint32_t>(ring_.size()));
+  std::memcpy(head.data(), kMagic.data(), kMagic.size());
+  PutLittleEndian(head.data() + 4, next_);
+  PutLittleEndian(head.data() + 8, count_);
   Store(0, head);
+}
+
+void DupHashes::Add(uint64_t hash) {
+  if (!file_ && !Open()) return;
+  if (next_ < count_) {
+    set_.Erase(ring_[next_]);
+    ring_[next_] = hash;
+  } else {
+    ring_[count_++] = hash;
+  }
+  set_.Insert(hash);
+  std::array<uint8_t, 8> slot;
+  PutLittleEndian(slot.data(), hash);
+  Store(kHead + uint64_t{next_} * 8, slot);
+  next_ = next_ + 1 < kDupHashes ? next_ + 1 : 0;
+  WriteHead();
 }
 
 }  // namespace velt

@@ -18,7 +18,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "processor/import/dup_check_set.h"
 #include "processor/text/message_lines.h"
@@ -45,6 +44,7 @@ class DupHashes {
   void Add(uint64_t hash);
 
  private:
+  bool Open();  // false: no file, the hash is not kept
   void WriteHead();
   void Store(uint64_t at, std::span<const uint8_t> bytes);
 
@@ -52,7 +52,10 @@ class DupHashes {
   std::string fileName_;
   std::unique_ptr<SharedFile> file_;
   std::span<uint8_t> map_;  // the file in memory, when mapped
-  std::vector<uint64_t> ring_;
+  // The ring's hashes in memory, room for all from the start (a fixed
+  // array: no growth to check for every message).
+  std::unique_ptr<uint64_t[]> ring_{new uint64_t[kDupHashes]};
+  uint32_t count_ = 0;
   DupHashSet set_{kDupHashes};
   uint32_t next_ = 0;
 };

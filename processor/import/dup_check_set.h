@@ -7,7 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
+#include <new>
 
 namespace velt {
 
@@ -17,7 +19,10 @@ class DupHashSet {
   explicit DupHashSet(size_t most) {
     size_t size = 16;
     while (size < 2 * most) size *= 2;
-    slots_.assign(size, 0);
+    // Zeroed by the system, untouched until used: filling a megabyte by
+    // hand cost a run as much as checking a hundred messages.
+    slots_.reset(static_cast<uint64_t*>(std::calloc(size, sizeof(uint64_t))));
+    if (!slots_) throw std::bad_alloc();
     mask_ = size - 1;
   }
 
@@ -70,7 +75,10 @@ class DupHashSet {
     return static_cast<size_t>((v * 0x9E3779B97F4A7C15ull) >> 32) & mask_;
   }
 
-  std::vector<uint64_t> slots_;
+  struct Free {
+    void operator()(uint64_t* p) const { std::free(p); }
+  };
+  std::unique_ptr<uint64_t[], Free> slots_;
   size_t mask_ = 0;
   bool hasEmpty_ = false;
 };
