@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/byte_hash.h"
+#include "common/byte_words.h"
 #include "common/fields.h"
 #include "processor/core/shared_file.h"
 
@@ -18,26 +19,7 @@ constexpr uint64_t kFileSize = kHead + uint64_t{kDupHashes} * 8;
 
 using common::HashBytes;
 
-// Where the blanks at the end of `s` begin. The header's fields come
-// padded with blanks and every line of the text is looked at: eight bytes
-// at a time from the end, and in the first word that is not all blanks
-// its last other byte is found from the bit that marks it, not byte by byte.
-inline size_t BlankTailStart(std::string_view s) {
-  constexpr uint64_t kBlanks = 0x2020202020202020ull;
-  size_t end = s.size();
-  for (; end >= 8; end -= 8) {
-    uint64_t others =
-        common::byte_hash_detail::Word(
-            reinterpret_cast<const uint8_t*>(s.data() + end - 8)) ^
-        kBlanks;
-    // Little-endian word: its last byte is its highest, so the highest
-    // set bit (63 ^ its leading zeros) lies in the last other byte.
-    if (others != 0)
-      return end - 7 + static_cast<unsigned>(63 ^ std::countl_zero(others)) / 8;
-  }
-  while (end > 0 && s[end - 1] == ' ') --end;
-  return end;
-}
+using common::BlankTailStart;
 
 // Lines a hub or gateway adds or rewrites on the way, `t` without its
 // blanks at either end and not empty. Most lines differ at their first
@@ -107,11 +89,11 @@ uint64_t MessageHash(int conference, std::string_view from, std::string_view to,
   // that is not blank, each without its trailing blanks. One pass: the
   // hash as it stood after the last line that is not blank is the one.
   uint64_t kept = h;
-  const std::string* line = &lines.line[1];
-  const std::string* const last = line + lines.count;
-  for (; line != last; ++line) {
-    const char* text = line->data();
-    size_t end = BlankTailStart(*line);
+  const LineTexts& texts = lines.line;
+  for (int i = 1; i <= lines.count; ++i) {
+    const std::string_view line = texts[static_cast<size_t>(i)];
+    const char* text = line.data();
+    size_t end = BlankTailStart(line);
     size_t start = 0;
     if (end != 0) {
       while (text[start] == ' ') ++start;  // stops before `end`
