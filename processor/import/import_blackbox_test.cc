@@ -1074,7 +1074,12 @@ TEST(VeltImport, AResumedRunCountsWhatTheKilledRunStored) {
   }
   std::unique_ptr<ImportBoard> fresh;
   std::optional<ImportJournal> j;
-  for (int attempt = 0; attempt < 5 && !(j && j->conference == 2); ++attempt) {
+  // The kill must fall while conference 2 is still being stored: one that
+  // a loaded machine lets fall after its last message (the conference
+  // closed and logged, the journal not yet marked complete) is tried
+  // again.
+  auto inConference2 = [&] { return j && j->conference == 2 && j->done < 300; };
+  for (int attempt = 0; attempt < 8 && !inConference2(); ++attempt) {
     fresh = std::make_unique<ImportBoard>();
     fresh->config_ = {"KILLQWK=YES"};
     fresh->WriteConfig(fresh->config_);
@@ -1088,7 +1093,7 @@ TEST(VeltImport, AResumedRunCountsWhatTheKilledRunStored) {
     j = resume::ReadJournal(*fresh, &seq);
   }
   ImportBoard& board = *fresh;
-  ASSERT_TRUE(j && j->conference == 2) << "never killed in conference 2";
+  ASSERT_TRUE(inConference2()) << "never killed in conference 2";
   EXPECT_FALSE(board.dir().Exists("MYHUB.QWK"));
   EXPECT_FALSE(board.dir().Exists("VELT.LOG"));
   // The MESSAGES.DAT the kill left in the work directory goes first, its
