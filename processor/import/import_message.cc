@@ -59,6 +59,7 @@ PacketImport::After PacketImport::HandleMessage(PacketMessage& m) {
     numbers_.Number(settings.speedMode, [&] {
       return ReadBaseRange(core, basePath_, BaseRangeEnd::kHighest);
     });
+    JournalConferenceStart();
   }
 
   MessageLineFields fields{

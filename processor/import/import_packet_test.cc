@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -424,6 +425,40 @@ TEST(ImportPacket, APacketsEndLeavesItsCountOnDiskAndItsJournalComplete) {
     EXPECT_EQ(left->lifetimeNow, left->lifetimeBase);
     EXPECT_EQ(left->lifetimeNow, before + 30);
   }
+}
+
+TEST(ImportPacket, TheJournalNamesAConferenceBeforeItsFirstMessageIsStored) {
+  // A kill right after the first append in a conference, before the
+  // journal hears of that message, must still find the conference in the
+  // journal with its pointer at the top: otherwise the run that resumes
+  // opens the conference afresh, the message stored again lands above a
+  // pointer that no longer follows, and every message imported into the
+  // conference from then on waits to be exported back to the hub. Seen
+  // at the moment the first text reaches the new conference's base.
+  std::vector<PacketMessageParts> messages;
+  for (int i = 0; i < 30; ++i) messages.push_back(Msg(i < 20 ? 1 : 7));
+  ImportBench b;
+  std::string journalName = JournalFileName(b.files.pointerFileName);
+  std::optional<ImportJournal> seen;
+  bool looking = false;
+  b.t.files().SetHook([&](platform::FileOp op, const std::string& name) {
+    if (op != platform::FileOp::kWrite || seen || looking ||
+        name.find("C2") == std::string::npos ||
+        name.find(".NDX") != std::string::npos)
+      return 0;
+    looking = true;
+    seen = JournalWriter(b.core, journalName).Read();
+    looking = false;
+    return 0;
+  });
+  ImportOutcome outcome = b.Import(BuildPacket(messages));
+  EXPECT_FALSE(outcome.keepPacket);
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(seen->conference, 2);
+  EXPECT_EQ(seen->host, 7);
+  EXPECT_EQ(seen->done, 20);  // the messages before it
+  EXPECT_TRUE(seen->pointerAtTop);
+  EXPECT_EQ(seen->confCount, 0);
 }
 
 }  // namespace

@@ -193,6 +193,29 @@ void PacketImport::WriteJournal(bool stored) {
   journalWriter_->Write(journal_, Slow());
 }
 
+void PacketImport::JournalConferenceStart() {
+  // The journal names the conference before its first message is stored,
+  // with the pointer as it stands: a kill after that append then finds the
+  // conference (its pointer at the top moves onto the copy stored again),
+  // where the journal of the conference before would leave the pointer
+  // behind the import's own messages, to be sent back to the hub.
+  if (!journalWriter_ ||
+      (journalOwned_ && journal_.conference == currentLocal_))
+    return;
+  journalOwned_ = true;
+  journal_.done = ordinal_ - 1;
+  journal_.conference = currentLocal_;
+  journal_.host = previousHost_;
+  journal_.pointer = numbers_.pointer();
+  // Numbered already: one above the base's highest number.
+  journal_.pointerAtTop = numbers_.pointer() + 1 == numbers_.predicted();
+  journal_.confCount = s_.counters.confMsgCount;
+  journal_.stored = s_.counters.runTotal;
+  journal_.tagged = s_.counters.taggedCount;
+  journal_.lifetimeNow = s_.files.lifetime.count;
+  journalWriter_->Write(journal_, Slow());
+}
+
 void PacketImport::EndJournal(ImportOutcome& outcome) {
   if (!journalWriter_) return;
   // A MESSAGES.DAT a killed run left without its packet: the packet,

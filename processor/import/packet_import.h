@@ -74,6 +74,7 @@ class PacketImport {
   void NameUnmapped();
   bool Slow() const;
   void WriteJournal(bool stored);
+  void JournalConferenceStart();
   void EndJournal(ImportOutcome& outcome);
 
   After HandleMessage(PacketMessage& m);
