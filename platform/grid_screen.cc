@@ -70,7 +70,7 @@ size_t RunLength(const char* text, size_t size) {
 
 }  // namespace
 
-void GridScreen::Write(std::string_view text) {
+void GridScreen::WriteRuns(std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {
     if (text[i] == '\n') {

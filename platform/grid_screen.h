@@ -24,7 +24,15 @@ class GridScreen : public Screen {
   void MoveTo(int row, int col) override;
   int Row() const override { return row_; }
   int Col() const override { return col_; }
-  void Write(std::string_view text) override;
+  // A single character (a window side, a flag, a mark) or a line end
+  // alone is most of the writes: placed without the run search.
+  void Write(std::string_view text) override {
+    if (text.size() == 1) {
+      if (text[0] == '\n') return NewLine();
+      if (!wrapPending_) return PutOne(text);
+    }
+    WriteRuns(text);
+  }
   void ClearWindow() override;
   void Bell() override { OnBell(); }
   void Tone(int hertz, int milliseconds) override {
@@ -63,6 +71,18 @@ class GridScreen : public Screen {
 
  private:
   void NewLine();
+  void WriteRuns(std::string_view text);
+  // One character, not a line end, at the cursor with no wrap pending.
+  void PutOne(std::string_view ch) {
+    const size_t at = At(row_, col_);
+    chars_[at] = static_cast<uint8_t>(ch[0]);
+    attrs_[at] = attr_;
+    OnPut(row_, col_, ch, attr_);
+    if (col_ == kScreenColumns)
+      wrapPending_ = true;
+    else
+      ++col_;
+  }
   size_t At(int row, int col) const {
     return static_cast<size_t>(rowStart_[static_cast<size_t>(row - 1)]) +
            static_cast<size_t>(col - 1);
