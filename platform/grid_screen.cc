@@ -24,12 +24,6 @@ bool GridScreen::SetWindow(int top, int bottom) {
 
 void GridScreen::SetAttribute(uint8_t attr) { attr_ = attr; }
 
-void GridScreen::MoveTo(int row, int col) {
-  row_ = std::clamp(row, 1, rows_);
-  col_ = std::clamp(col, 1, kScreenColumns);
-  wrapPending_ = false;
-}
-
 void GridScreen::NewLine() {
   wrapPending_ = false;
   int from = row_;

@@ -4,6 +4,7 @@
 // hooks.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,11 @@ class GridScreen : public Screen {
   int WindowBottom() const override { return bottom_; }
   void SetAttribute(uint8_t attr) override;
   uint8_t Attribute() const override { return attr_; }
-  void MoveTo(int row, int col) override;
+  void MoveTo(int row, int col) override {
+    row_ = std::clamp(row, 1, rows_);
+    col_ = std::clamp(col, 1, kScreenColumns);
+    wrapPending_ = false;
+  }
   int Row() const override { return row_; }
   int Col() const override { return col_; }
   // A single character (a window side, a flag, a mark) or a line end
