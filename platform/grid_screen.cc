@@ -121,9 +121,7 @@ Cell GridScreen::CellAt(int row, int col) const {
 }
 
 bool GridScreen::Shows(int row, int col, uint8_t ch, uint8_t attr) const {
-  if (row < 1 || row > rows_ || col < 1 || col > kScreenColumns) return false;
-  size_t at = At(row, col);
-  return chars_[at] == ch && attrs_[at] == attr && OutputShows(row, col, ch);
+  return GridShows(row, col, ch, attr) && OutputShows(row, col, ch);
 }
 
 std::string GridScreen::RowText(int row) const {

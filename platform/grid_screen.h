@@ -73,6 +73,13 @@ class GridScreen : public Screen {
   virtual bool OutputShows(int /*row*/, int /*col*/, uint8_t /*ch*/) const {
     return true;
   }
+  // Whether the grid holds `ch` in `attr` at a position (Shows without
+  // asking the output).
+  bool GridShows(int row, int col, uint8_t ch, uint8_t attr) const {
+    if (row < 1 || row > rows_ || col < 1 || col > kScreenColumns) return false;
+    const size_t at = At(row, col);
+    return chars_[at] == ch && attrs_[at] == attr;
+  }
 
  private:
   void NewLine();

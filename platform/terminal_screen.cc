@@ -301,6 +301,10 @@ void TerminalScreen::OnFlush() {
   if (mode_ == Mode::kTranscript) EmitAll();
 }
 
+bool TerminalScreen::Shows(int row, int col, uint8_t ch, uint8_t attr) const {
+  return GridShows(row, col, ch, attr) && OutputShows(row, col, ch);
+}
+
 bool TerminalScreen::OutputShows(int row, int col, uint8_t ch) const {
   // A transcript row shows a character only while it is pending with it: a
   // row written out and written again goes out again.

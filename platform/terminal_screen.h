@@ -111,6 +111,8 @@ class TerminalScreen final : public GridScreen {
     if (mode_ == Mode::kTerminal) Send();
   }
   void ClearWindow() override;
+  // The grid's answer and the output's, the latter asked without a call.
+  bool Shows(int row, int col, uint8_t ch, uint8_t attr) const override;
   void Bell() override;
   void Tone(int hertz, int milliseconds) override;
   void SetCursorVisible(bool visible) override;
