@@ -24,12 +24,6 @@ bool GridScreen::SetWindow(int top, int bottom) {
 
 void GridScreen::SetAttribute(uint8_t attr) { attr_ = attr; }
 
-void GridScreen::MoveTo(int row, int col) {
-  row_ = std::clamp(row, 1, rows_);
-  col_ = std::clamp(col, 1, kScreenColumns);
-  wrapPending_ = false;
-}
-
 void GridScreen::NewLine() {
   wrapPending_ = false;
   int from = row_;
@@ -70,7 +64,7 @@ size_t RunLength(const char* text, size_t size) {
 
 }  // namespace
 
-void GridScreen::Write(std::string_view text) {
+void GridScreen::WriteRuns(std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {
     if (text[i] == '\n') {
@@ -127,9 +121,7 @@ Cell GridScreen::CellAt(int row, int col) const {
 }
 
 bool GridScreen::Shows(int row, int col, uint8_t ch, uint8_t attr) const {
-  if (row < 1 || row > rows_ || col < 1 || col > kScreenColumns) return false;
-  size_t at = At(row, col);
-  return chars_[at] == ch && attrs_[at] == attr && OutputShows(row, col, ch);
+  return GridShows(row, col, ch, attr) && OutputShows(row, col, ch);
 }
 
 std::string GridScreen::RowText(int row) const {

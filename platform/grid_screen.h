@@ -4,6 +4,7 @@
 // hooks.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,22 @@ class GridScreen : public Screen {
   int WindowBottom() const override { return bottom_; }
   void SetAttribute(uint8_t attr) override;
   uint8_t Attribute() const override { return attr_; }
-  void MoveTo(int row, int col) override;
+  void MoveTo(int row, int col) override {
+    row_ = std::clamp(row, 1, rows_);
+    col_ = std::clamp(col, 1, kScreenColumns);
+    wrapPending_ = false;
+  }
   int Row() const override { return row_; }
   int Col() const override { return col_; }
-  void Write(std::string_view text) override;
+  // A single character (a window side, a flag, a mark) or a line end
+  // alone is most of the writes: placed without the run search.
+  void Write(std::string_view text) override {
+    if (text.size() == 1) {
+      if (text[0] == '\n') return NewLine();
+      if (!wrapPending_) return PutOne(text);
+    }
+    WriteRuns(text);
+  }
   void ClearWindow() override;
   void Bell() override { OnBell(); }
   void Tone(int hertz, int milliseconds) override {
@@ -60,9 +73,28 @@ class GridScreen : public Screen {
   virtual bool OutputShows(int /*row*/, int /*col*/, uint8_t /*ch*/) const {
     return true;
   }
+  // Whether the grid holds `ch` in `attr` at a position (Shows without
+  // asking the output).
+  bool GridShows(int row, int col, uint8_t ch, uint8_t attr) const {
+    if (row < 1 || row > rows_ || col < 1 || col > kScreenColumns) return false;
+    const size_t at = At(row, col);
+    return chars_[at] == ch && attrs_[at] == attr;
+  }
 
  private:
   void NewLine();
+  void WriteRuns(std::string_view text);
+  // One character, not a line end, at the cursor with no wrap pending.
+  void PutOne(std::string_view ch) {
+    const size_t at = At(row_, col_);
+    chars_[at] = static_cast<uint8_t>(ch[0]);
+    attrs_[at] = attr_;
+    OnPut(row_, col_, ch, attr_);
+    if (col_ == kScreenColumns)
+      wrapPending_ = true;
+    else
+      ++col_;
+  }
   size_t At(int row, int col) const {
     return static_cast<size_t>(rowStart_[static_cast<size_t>(row - 1)]) +
            static_cast<size_t>(col - 1);

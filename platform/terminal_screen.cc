@@ -87,7 +87,7 @@ TerminalScreen::TerminalScreen(int fd, Mode mode, int rows)
     : GridScreen(rows),
       fd_(fd),
       mode_(mode),
-      pending_(static_cast<size_t>(rows) + 1),
+      pending_((static_cast<size_t>(rows) + 1) * kScreenColumns, ' '),
       pendingRows_(static_cast<size_t>(rows) / 64 + 1, 0) {}
 
 TerminalScreen::~TerminalScreen() {
@@ -116,16 +116,6 @@ TerminalScreen::~TerminalScreen() {
 // ---- The public operations: the grid does the work, then output is sent.
 // (Setting the window sends nothing: the scroll region goes out with the
 // first scroll in it.)
-
-void TerminalScreen::MoveTo(int row, int col) {
-  GridScreen::MoveTo(row, col);
-  Send();
-}
-
-void TerminalScreen::Write(std::string_view text) {
-  GridScreen::Write(text);
-  Send();
-}
 
 void TerminalScreen::ClearWindow() {
   GridScreen::ClearWindow();
@@ -202,17 +192,16 @@ void TerminalScreen::OnPut(int row, int col, std::string_view text,
                            uint8_t attr) {
   if (mode_ != Mode::kTranscript) return DrawPut(row, col, text, attr);
   // Every put of the transcript comes here: kept to a copy into the row.
-  if (!IsPending(row)) StartPending(row);
-  char* to = pending_[static_cast<size_t>(row)].data() + (col - 1);
+  char* line = PendingRow(row);
+  if (!IsPending(row)) {  // the first put since the row was written out
+    std::memset(line, ' ', kScreenColumns);
+    SetPending(row, true);
+  }
+  char* to = line + (col - 1);
   if (text.size() == 1)
     *to = text[0];
   else
     std::memcpy(to, text.data(), text.size());
-}
-
-void TerminalScreen::StartPending(int row) {
-  pending_[static_cast<size_t>(row)].assign(kScreenColumns, ' ');
-  SetPending(row, true);
 }
 
 void TerminalScreen::DrawPut(int row, int col, std::string_view text,
@@ -312,12 +301,16 @@ void TerminalScreen::OnFlush() {
   if (mode_ == Mode::kTranscript) EmitAll();
 }
 
+bool TerminalScreen::Shows(int row, int col, uint8_t ch, uint8_t attr) const {
+  return GridShows(row, col, ch, attr) && OutputShows(row, col, ch);
+}
+
 bool TerminalScreen::OutputShows(int row, int col, uint8_t ch) const {
   // A transcript row shows a character only while it is pending with it: a
   // row written out and written again goes out again.
   if (mode_ == Mode::kTranscript)
-    return IsPending(row) && static_cast<uint8_t>(pending_[static_cast<size_t>(
-                                 row)][static_cast<size_t>(col - 1)]) == ch;
+    return IsPending(row) &&
+           static_cast<uint8_t>(PendingRow(row)[col - 1]) == ch;
   // On a terminal a character other than a blank is in the grid only once
   // it was drawn or scrolled there, so the terminal shows it too; a blank
   // may stand for what the terminal showed before the program, and the
@@ -351,7 +344,7 @@ void TerminalScreen::EmitRows(int row, bool thisRow) {
       int r = base + std::countr_zero(bits);
       if (r > last) break;
       SetPending(r, false);
-      std::string_view line = TranscriptLine(pending_[static_cast<size_t>(r)]);
+      std::string_view line = TranscriptLine({PendingRow(r), kScreenColumns});
       if (line.empty()) continue;
       AppendLine(line);
       out_ += '\n';
@@ -360,7 +353,7 @@ void TerminalScreen::EmitRows(int row, bool thisRow) {
   if (thisRow) {
     if (IsPending(row)) {
       SetPending(row, false);
-      AppendLine(TranscriptLine(pending_[static_cast<size_t>(row)]));
+      AppendLine(TranscriptLine({PendingRow(row), kScreenColumns}));
     }
     out_ += '\n';
   }

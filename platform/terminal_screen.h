@@ -84,7 +84,7 @@ inline constexpr int kMaxTerminalRows = 60;
 // `fd` is no terminal or does not tell.
 int TerminalRows(int fd);
 
-class TerminalScreen : public GridScreen {
+class TerminalScreen final : public GridScreen {
  public:
   enum class Mode { kTerminal, kTranscript };
 
@@ -100,9 +100,19 @@ class TerminalScreen : public GridScreen {
 
   Mode mode() const { return mode_; }
 
-  void MoveTo(int row, int col) override;
-  void Write(std::string_view text) override;
+  // Moves and writes come many times a message: the transcript, which
+  // never sends, tests its mode here rather than in a call.
+  void MoveTo(int row, int col) override {
+    GridScreen::MoveTo(row, col);
+    if (mode_ == Mode::kTerminal) Send();
+  }
+  void Write(std::string_view text) override {
+    GridScreen::Write(text);
+    if (mode_ == Mode::kTerminal) Send();
+  }
   void ClearWindow() override;
+  // The grid's answer and the output's, the latter asked without a call.
+  bool Shows(int row, int col, uint8_t ch, uint8_t attr) const override;
   void Bell() override;
   void Tone(int hertz, int milliseconds) override;
   void SetCursorVisible(bool visible) override;
@@ -137,7 +147,7 @@ class TerminalScreen : public GridScreen {
   void GoTo(int row, int col);
   void UseAttribute(uint8_t attr);
   // Places the visible cursor; writes what was collected when it has
-  // grown past kDrainBytes.
+  // grown past kDrainBytes. Terminal mode only.
   void Send();
 
   // Transcript mode: writes out the pending rows above `row`, then `row`
@@ -174,10 +184,16 @@ class TerminalScreen : public GridScreen {
     return (pendingRows_[static_cast<size_t>(row) / 64] >> (row % 64)) & 1;
   }
   void SetPending(int row, bool on);
-  // The first put on a row since it was written out: its columns blank.
-  [[gnu::noinline]] void StartPending(int row);
+  // A pending row's 80 columns.
+  char* PendingRow(int row) {
+    return pending_.data() + static_cast<size_t>(row) * kScreenColumns;
+  }
+  const char* PendingRow(int row) const {
+    return pending_.data() + static_cast<size_t>(row) * kScreenColumns;
+  }
 
-  std::vector<std::string> pending_;
+  // Rows 0..rows, 80 columns each, in one piece.
+  std::vector<char> pending_;
   std::vector<uint64_t> pendingRows_;
 };
 

@@ -17,14 +17,22 @@ class Console {
   explicit Console(platform::Screen& screen) : screen_(screen) {}
 
   // Sets the foreground alone (16 and up blink); the background stays.
-  void Color(int fg);
-  void Colors(int fg, int bg);
+  // These small calls come many times a message: kept inline.
+  void Color(int fg) {
+    fg_ = fg & 31;
+    Apply();
+  }
+  void Colors(int fg, int bg) {
+    fg_ = fg & 31;
+    bg_ = bg & 15;
+    Apply();
+  }
   int foreground() const { return fg_; }
   int background() const { return bg_; }
 
-  void Locate(int row, int col);
+  void Locate(int row, int col) { screen_.MoveTo(row, col); }
   // Moves to a column of the current row.
-  void Column(int col);
+  void Column(int col) { screen_.MoveTo(screen_.Row(), col); }
   int Row() const { return screen_.Row(); }
   int Col() const { return screen_.Col(); }
   // Whether printing `ch` at row, col in the colours in force would change
@@ -35,7 +43,7 @@ class Console {
   }
 
   // Prints without ending the line.
-  void Print(std::string_view text);
+  void Print(std::string_view text) { screen_.Write(text); }
   // Prints and ends the line.
   void PrintLine(std::string_view text = {});
 
@@ -49,7 +57,7 @@ class Console {
 
   // Limits scrolling (and clearing) to rows top..bottom; false when the
   // screen refuses.
-  bool Window(int top, int bottom);
+  bool Window(int top, int bottom) { return screen_.SetWindow(top, bottom); }
   void Clear();
 
   void Bell();
@@ -58,7 +66,10 @@ class Console {
   platform::Screen& screen() { return screen_; }
 
  private:
-  void Apply();
+  void Apply() {
+    int attr = (bg_ & 7) << 4 | (fg_ & 15) | ((fg_ & 16) ? 0x80 : 0);
+    screen_.SetAttribute(static_cast<uint8_t>(attr));
+  }
 
   platform::Screen& screen_;
   int fg_ = 7;

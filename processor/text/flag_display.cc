@@ -49,8 +49,10 @@ void ShowFlagsLegend(Console& console) {
 }
 
 void ShowTextFlags(Console& console, std::span<const TextFlag> flags) {
+  if (flags.empty()) return;
+  const int row = console.Row();
   for (const TextFlag& f : flags) {
-    console.Column(f.column);
+    console.Locate(row, f.column);
     console.Color(f.colour);
     console.Print(std::string_view(&f.mark, 1));
   }

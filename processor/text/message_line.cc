@@ -23,15 +23,18 @@ constexpr size_t kFieldsLength = kSubjectAt + kSubjectWidth;
 static_assert(kFieldsLength == kFieldsTemplate.size());
 
 // `text` cut to `width` over the blanks at `to`. The fields are short:
-// up to sixteen bytes go as two overlapping eight-byte moves, which the
-// compiler writes in place, rather than a call.
+// four to sixteen bytes go as two overlapping moves of four or eight,
+// which the compiler writes in place, rather than a call.
 void PutText(char* to, std::string_view text, size_t width) {
   const size_t n = std::min(text.size(), width);
   const char* from = text.data();
   if (n >= 8 && n <= 16) {
     std::memcpy(to, from, 8);
     std::memcpy(to + n - 8, from + n - 8, 8);
-  } else if (n < 8) {
+  } else if (n >= 4 && n < 8) {  // the date: two overlapping four-byte moves
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n < 4) {
     for (size_t i = 0; i < n; ++i) to[i] = from[i];
   } else {
     std::memcpy(to, from, n);
