@@ -11,6 +11,8 @@
 #include <span>
 #include <string_view>
 
+#include "common/fields.h"
+
 namespace common {
 
 inline constexpr uint64_t kByteHashSeed = 14695981039346656037ull;
@@ -20,11 +22,7 @@ namespace byte_hash_detail {
 inline constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
 
 inline uint64_t Word(const uint8_t* p) {
-  uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  if constexpr (std::endian::native == std::endian::big)
-    word = __builtin_bswap64(word);
-  return word;
+  return GetUint64LE(std::span<const uint8_t>(p, 8));
 }
 
 inline uint64_t Mix(uint64_t h, uint64_t word) {

@@ -68,14 +68,9 @@ uint64_t MessageHash(int conference, std::string_view from, std::string_view to,
                      std::string_view subject, std::string_view date,
                      std::string_view time, const MessageLines& lines) {
   // The conference as a piece of four bytes, little-endian.
-  constexpr uint64_t kMultiplier = common::byte_hash_detail::kMultiplier;
-  auto number = static_cast<uint32_t>(conference);
-  uint64_t h = common::kByteHashSeed;
-  h = (h ^ (number & 0xFF)) * kMultiplier;
-  h = (h ^ ((number >> 8) & 0xFF)) * kMultiplier;
-  h = (h ^ ((number >> 16) & 0xFF)) * kMultiplier;
-  h = (h ^ (number >> 24)) * kMultiplier;
-  h = (h ^ 4) * kMultiplier;
+  std::array<uint8_t, 4> number;
+  common::PutInt32LE(number, conference);
+  uint64_t h = HashBytes(common::kByteHashSeed, number);
   // One loop for the fields and one for the lines, so that the hash and
   // the blank search are each laid out once, in line.
   for (std::string_view field : {from, to, subject, date, time}) {
