@@ -84,13 +84,8 @@ void GridScreen::WriteRuns(std::string_view text) {
                            static_cast<size_t>(kScreenColumns - col_ + 1)));
     int startCol = col_;
     size_t at = At(row_, startCol);
-    if (n == 1) {  // a frame side or a flag: most writes are one character
-      chars_[at] = static_cast<uint8_t>(text[i]);
-      attrs_[at] = attr_;
-    } else {
-      std::memcpy(chars_.data() + at, text.data() + i, n);
-      std::memset(attrs_.data() + at, attr_, n);
-    }
+    std::memcpy(chars_.data() + at, text.data() + i, n);
+    std::memset(attrs_.data() + at, attr_, n);
     OnPut(row_, startCol, text.substr(i, n), attr_);
     i += n;
     if (startCol + static_cast<int>(n) > kScreenColumns) {
