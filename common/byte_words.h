@@ -34,8 +34,9 @@ inline bool HasControlByte(std::string_view text) {
 }
 
 // `n` bytes from `in` to `out` with the letters a-z raised, every other
-// byte as it is. Of each byte's low seven bits t, t + 0x1F has its high
-// bit set from 'a' on and t + 0x05 from '{' on; neither carries out.
+// byte as it is (`out` may be `in`). Of each byte's low seven bits t,
+// t + 0x1F has its high bit set from 'a' on and t + 0x05 from '{' on;
+// neither carries out.
 inline void CopyRaised(char* out, const char* in, size_t n) {
   constexpr uint64_t kHigh = 0x80 * kByteOnes;
   size_t i = 0;

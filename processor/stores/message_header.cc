@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/byte_words.h"
 #include "common/fields.h"
 #include "processor/stores/mbf_field.h"
 
@@ -57,25 +58,12 @@ bool EncodeFields(const Header& h, std::span<uint8_t, kBaseRecordSize> rec) {
   return true;
 }
 
-// Sixteen bytes with the letters a-z raised, every other byte as it is.
-void Raise16(uint8_t* at) {
-  using Bytes = uint8_t __attribute__((vector_size(16)));
-  Bytes v;
-  std::memcpy(&v, at, sizeof v);
-  Bytes letter =
-      reinterpret_cast<Bytes>(v >= 'a') & reinterpret_cast<Bytes>(v <= 'z');
-  v -= letter & 0x20;
-  std::memcpy(at, &v, sizeof v);
-}
-
-// A name field raised in place, sixteen bytes at a time (two names a
-// stored message): its last sixteen are raised again over the ones before,
-// which raising leaves as they are.
+// A name field raised to upper case where it was put (two names a stored
+// message), a word at a time.
 template <size_t kOffset, size_t kWidth>
 void RaiseInPlace(std::span<uint8_t> rec) {
-  static_assert(kWidth >= 16 && kWidth <= 32);
-  Raise16(rec.data() + kOffset);
-  Raise16(rec.data() + kOffset + kWidth - 16);
+  char* field = reinterpret_cast<char*>(rec.data()) + kOffset;
+  common::CopyRaised(field, field, kWidth);
 }
 
 }  // namespace
