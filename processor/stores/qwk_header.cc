@@ -91,34 +91,17 @@ void DecodeQwkHeader(std::span<const uint8_t, kQwkBlockSize> b, QwkHeader& h) {
   h.NetTagFlag = static_cast<char>(b[127]);
 }
 
-namespace {
-
-// A text into a field the whole header was blanked for: no padding of its
-// own to write. A text of the field's width, as a kept header's are, is
-// copied as a block of that known size.
-template <size_t kOffset, size_t kWidth>
-void PutOnBlanks(std::span<uint8_t, kQwkBlockSize> b, std::string_view text) {
-  if (text.size() >= kWidth)
-    std::memcpy(b.data() + kOffset, text.data(), kWidth);
-  else
-    std::memcpy(b.data() + kOffset, text.data(), text.size());
-}
-
-}  // namespace
-
 void EncodeQwkHeader(const QwkHeader& h, std::span<uint8_t, kQwkBlockSize> b) {
-  // Every reply header is made here: one blanking for all the text fields.
-  std::memset(b.data() + 1, ' ', 121);
   b[0] = static_cast<uint8_t>(h.Status);
-  PutOnBlanks<1, 7>(b, h.NumberField);
-  PutOnBlanks<8, 8>(b, h.Date);
-  PutOnBlanks<16, 5>(b, h.Time);
-  PutOnBlanks<21, 25>(b, h.ToField);
-  PutOnBlanks<46, 25>(b, h.FromField);
-  PutOnBlanks<71, 25>(b, h.Subject);
-  PutOnBlanks<96, 12>(b, h.Password);
-  PutOnBlanks<108, 8>(b, h.RefNumber);
-  PutOnBlanks<kBlockCountOffset, kBlockCountWidth>(b, h.BlockCount);
+  common::PutField<1, 7>(b, h.NumberField);
+  common::PutField<8, 8>(b, h.Date);
+  common::PutField<16, 5>(b, h.Time);
+  common::PutField<21, 25>(b, h.ToField);
+  common::PutField<46, 25>(b, h.FromField);
+  common::PutField<71, 25>(b, h.Subject);
+  common::PutField<96, 12>(b, h.Password);
+  common::PutField<108, 8>(b, h.RefNumber);
+  common::PutField<kBlockCountOffset, kBlockCountWidth>(b, h.BlockCount);
   b[122] = h.ActiveFlag;
   b[123] = h.Conference[0];
   b[124] = h.Conference[1];
