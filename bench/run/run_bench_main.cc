@@ -65,10 +65,13 @@ constexpr int kBaseline = kConferences;
 // disk. SLOW turns, which are long and wait on the disk, stop after
 // kSlowRepeats, or after two once kSlowSeconds have passed. On a shared
 // machine one turn's ratio moves by a tenth or more: the median of nine
-// (five for SLOW) is steadier than that of five (three).
-constexpr double kRepeatSeconds = 2.0;
+// (five for SLOW) is steadier than that of five (three). The small
+// boards' cost per message is the difference of two fastest runs of a few
+// milliseconds each: their many short turns bring each fastest run closer
+// to what the run costs when nothing else gets in its way.
+constexpr double kRepeatSeconds = 3.0;
 constexpr int kMinRepeats = 9;
-constexpr int kMaxRepeats = 30;
+constexpr int kMaxRepeats = 100;
 constexpr int kSlowRepeats = 5;
 constexpr double kSlowSeconds = 20.0;
 // A feature's cost is a few percent, well inside the noise of one turn:
