@@ -1,6 +1,8 @@
 #include "platform/record_lock.h"
 
 #include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -24,12 +26,20 @@ bool Fill(struct flock* fl, LockKind kind, uint64_t offset, uint64_t length) {
   return true;
 }
 
+// The fcntl system call itself, made directly: libc's variadic fcntl spends
+// more instructions forwarding its argument than the call takes, and a lock
+// test goes before every read and write of a shared file. The kernel sees
+// the same call either way.
+int LockCall(int fd, int command, struct flock* fl) {
+  return static_cast<int>(syscall(SYS_fcntl, fd, command, fl));
+}
+
 }  // namespace
 
 int SetRecordLock(int fd, LockKind kind, uint64_t offset, uint64_t length) {
   struct flock fl;
   if (!Fill(&fl, kind, offset, length)) return EINVAL;
-  while (fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+  while (LockCall(fd, F_OFD_SETLK, &fl) != 0) {
     if (errno != EINTR) return errno;
   }
   return 0;
@@ -40,7 +50,7 @@ int TestRecordLock(int fd, LockKind kind, uint64_t offset, uint64_t length,
   *conflict = false;
   struct flock fl;
   if (!Fill(&fl, kind, offset, length)) return EINVAL;
-  while (fcntl(fd, F_OFD_GETLK, &fl) != 0) {
+  while (LockCall(fd, F_OFD_GETLK, &fl) != 0) {
     if (errno != EINTR) return errno;
   }
   *conflict = fl.l_type != F_UNLCK;

@@ -25,6 +25,20 @@ bool Trapped(Core& core, const std::string& name, Op op) {
   }
 }
 
+// Trapped after a first attempt that failed with `first`.
+template <typename Op>
+bool TrappedAgain(Core& core, const std::string& name,
+                  const platform::Status& first, Op op) {
+  if (core.trap.HandleFailure(first, 0, name) == TrapAction::kAbandon)
+    return false;
+  for (int attempt = 1;; ++attempt) {
+    platform::Status st = op();
+    if (st.ok()) return true;
+    if (core.trap.HandleFailure(st, attempt, name) == TrapAction::kAbandon)
+      return false;
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<SharedFile> SharedFile::Open(Core& core,
@@ -47,15 +61,22 @@ std::unique_ptr<SharedFile> SharedFile::Create(Core& core,
   return std::unique_ptr<SharedFile>(new SharedFile(core, name, std::move(f)));
 }
 
+// Reads and writes are made for every message: the first attempt is made
+// here, and only a failure goes on to the trap's loop.
 size_t SharedFile::ReadAt(uint64_t offset, std::span<uint8_t> buf) {
   size_t got = 0;
-  if (!Trapped(core_, name_, [&] { return file_->ReadAt(offset, buf, &got); }))
+  platform::Status st = file_->ReadAt(offset, buf, &got);
+  if (!st.ok() && !TrappedAgain(core_, name_, st, [&] {
+        return file_->ReadAt(offset, buf, &got);
+      }))
     return 0;
   return got;
 }
 
 void SharedFile::WriteAt(uint64_t offset, std::span<const uint8_t> data) {
-  Trapped(core_, name_, [&] { return file_->WriteAt(offset, data); });
+  if (platform::Status st = file_->WriteAt(offset, data); !st.ok())
+    TrappedAgain(core_, name_, st,
+                 [&] { return file_->WriteAt(offset, data); });
 }
 
 void SharedFile::WriteAt(uint64_t offset, std::string_view data) {
