@@ -61,22 +61,19 @@ std::unique_ptr<SharedFile> SharedFile::Create(Core& core,
   return std::unique_ptr<SharedFile>(new SharedFile(core, name, std::move(f)));
 }
 
-// Reads and writes are made for every message: the first attempt is made
-// here, and only a failure goes on to the trap's loop.
-size_t SharedFile::ReadAt(uint64_t offset, std::span<uint8_t> buf) {
+size_t SharedFile::ReadAgain(uint64_t offset, std::span<uint8_t> buf,
+                             const platform::Status& first) {
   size_t got = 0;
-  platform::Status st = file_->ReadAt(offset, buf, &got);
-  if (!st.ok() && !TrappedAgain(core_, name_, st, [&] {
-        return file_->ReadAt(offset, buf, &got);
-      }))
+  if (!TrappedAgain(core_, name_, first,
+                    [&] { return file_->ReadAt(offset, buf, &got); }))
     return 0;
   return got;
 }
 
-void SharedFile::WriteAt(uint64_t offset, std::span<const uint8_t> data) {
-  if (platform::Status st = file_->WriteAt(offset, data); !st.ok())
-    TrappedAgain(core_, name_, st,
-                 [&] { return file_->WriteAt(offset, data); });
+void SharedFile::WriteAgain(uint64_t offset, std::span<const uint8_t> data,
+                            const platform::Status& first) {
+  TrappedAgain(core_, name_, first,
+               [&] { return file_->WriteAt(offset, data); });
 }
 
 void SharedFile::WriteAt(uint64_t offset, std::string_view data) {
