@@ -130,6 +130,7 @@ class ConferenceScan {
   MessageLines lines_;
   std::array<std::string, kTextBlockRoom> blocks_;
   // Kept from message to message, so that their texts keep their room.
+  // Only the fields a reader looks at are decoded into it (DecodeReadFields).
   MessageHeader header_;
   ExportChoice choice_;
   ReplyHeader reply_;
@@ -204,13 +205,13 @@ void ConferenceScan::Scan() {
   const int64_t blocks = base_.Blocks();
   while (block_ < blocks && block_ > 1) {
     MessageHeader& h = header_;
-    DecodeMessageHeader(base_.Record(block_), h);
+    DecodeReadFields(base_.Record(block_), h);
     if (!CountsAsHeader(h)) {
       // Not where a message begins: step forward to a record that looks
       // like one.
       while (h.ActiveFlag != kActiveMessage && block_ < blocks &&
              !DateMarked(h))
-        DecodeMessageHeader(base_.Record(++block_), h);
+        DecodeReadFields(base_.Record(++block_), h);
       if (!CountsAsHeader(h)) {
         // Still no header (text that looks active, or a record count of
         // 0, which would hold the scan where it is): none is taken from
