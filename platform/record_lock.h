@@ -50,7 +50,12 @@ inline bool FillRecordLock(struct flock* fl, LockKind kind, uint64_t offset,
 // test goes before every read and write of a shared file. The kernel sees
 // the same call either way.
 inline int RecordLockCall(int fd, int command, struct flock* fl) {
+#if defined(SYS_fcntl64)
+  // Where off_t was widened for 32-bit processors, the call that takes it.
+  return static_cast<int>(syscall(SYS_fcntl64, fd, command, fl));
+#else
   return static_cast<int>(syscall(SYS_fcntl, fd, command, fl));
+#endif
 }
 
 // Whether a lock of `kind` on the range would conflict with a lock held
