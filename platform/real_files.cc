@@ -187,18 +187,30 @@ class RealFile : public File {
       return kBadRecordNumber;
     if (int code = CheckLocks(LockKind::kWrite, offset, data.size()))
       return code;
+    // Almost always written whole by the first call; what else can happen
+    // is left to the loop, out of the way.
+    ssize_t n =
+        pwrite(fd_, data.data(), data.size(), static_cast<off_t>(offset));
+    if (n == static_cast<ssize_t>(data.size())) return kOk;
+    return WriteRest(offset, data, n);
+  }
+
+  // Write after a first pwrite that gave `first`.
+  [[gnu::noinline]] int WriteRest(uint64_t offset,
+                                  std::span<const uint8_t> data,
+                                  ssize_t first) {
     size_t done = 0;
-    while (done < data.size()) {
-      ssize_t n = pwrite(fd_, data.data() + done, data.size() - done,
-                         static_cast<off_t>(offset + done));
+    for (ssize_t n = first;;
+         n = pwrite(fd_, data.data() + done, data.size() - done,
+                    static_cast<off_t>(offset + done))) {
       if (n < 0) {
         if (errno == EINTR) continue;
         return CodeFromErrno(errno);
       }
       if (n == 0) return kDiskFull;
       done += static_cast<size_t>(n);
+      if (done >= data.size()) return kOk;
     }
-    return kOk;
   }
 
   // A range that another process holds with a conflicting lock is a sharing
