@@ -11,21 +11,10 @@ namespace velt {
 
 namespace {
 
-// Runs `op` until it succeeds, the trap abandons it (false) or the trap ends
-// the run.
+// Runs `op` again after a first attempt that failed with `first`, until it
+// succeeds, the trap abandons it (false) or the trap ends the run.
 // `name` is the file's DOS name, which the fatal message names when no
 // activity is in progress.
-template <typename Op>
-bool Trapped(Core& core, const std::string& name, Op op) {
-  for (int attempt = 0;; ++attempt) {
-    platform::Status st = op();
-    if (st.ok()) return true;
-    if (core.trap.HandleFailure(st, attempt, name) == TrapAction::kAbandon)
-      return false;
-  }
-}
-
-// Trapped after a first attempt that failed with `first`.
 template <typename Op>
 bool TrappedAgain(Core& core, const std::string& name,
                   const platform::Status& first, Op op) {
@@ -37,6 +26,14 @@ bool TrappedAgain(Core& core, const std::string& name,
     if (core.trap.HandleFailure(st, attempt, name) == TrapAction::kAbandon)
       return false;
   }
+}
+
+// Runs `op` until it succeeds, the trap abandons it (false) or the trap ends
+// the run.
+template <typename Op>
+bool Trapped(Core& core, const std::string& name, Op op) {
+  platform::Status st = op();
+  return st.ok() || TrappedAgain(core, name, st, op);
 }
 
 }  // namespace
