@@ -34,10 +34,31 @@ inline bool HasControlByte(std::string_view text) {
 }
 
 // `n` bytes from `in` to `out` with the letters a-z raised, every other
-// byte as it is (`out` may be `in`). Of each byte's low seven bits t,
-// t + 0x1F has its high bit set from 'a' on and t + 0x05 from '{' on;
-// neither carries out.
+// byte as it is (`out` may be `in`, but may not otherwise overlap it). In
+// the word steps, of each byte's low seven bits t, t + 0x1F has its high
+// bit set from 'a' on and t + 0x05 from '{' on; neither carries out.
 inline void CopyRaised(char* out, const char* in, size_t n) {
+#if defined(__SSE2__)
+  if (n >= 16) {
+    // Where the processor has it, sixteen at a time, the last sixteen
+    // taken from the end (raising a letter twice changes nothing, so
+    // `out` may be `in` there too). Bytes from 0x80 on are negative here,
+    // below 'a'.
+    const __m128i beforeA = _mm_set1_epi8('a' - 1);
+    const __m128i afterZ = _mm_set1_epi8('z' + 1);
+    const __m128i step = _mm_set1_epi8('a' - 'A');
+    auto raise = [&](size_t at) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
+      __m128i letter =
+          _mm_and_si128(_mm_cmpgt_epi8(v, beforeA), _mm_cmplt_epi8(v, afterZ));
+      v = _mm_sub_epi8(v, _mm_and_si128(letter, step));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), v);
+    };
+    for (size_t at = 0; at + 16 < n; at += 16) raise(at);
+    raise(n - 16);
+    return;
+  }
+#endif
   constexpr uint64_t kHigh = 0x80 * kByteOnes;
   size_t i = 0;
   for (; i + 8 <= n; i += 8) {

@@ -13,25 +13,26 @@
 #include <cstdint>
 #include <span>
 
+#include "common/fields.h"
+
 namespace common {
 
 // The MBF bytes of `value` (converted to IEEE single first). Returns false
 // (overflow) when the value is too large for MBF; `out` is then untouched.
 // Inline: an import writes five for every message it stores.
 inline bool ToMbf(double value, std::array<uint8_t, 4>* out) {
-  if (!std::isfinite(value) || std::fabs(value) > 3.4028234663852886e38)
-    return false;
+  // Not finite (a NaN fails the comparison) or too large for a single.
+  if (!(std::fabs(value) <= 3.4028234663852886e38)) return false;
   uint32_t bits = std::bit_cast<uint32_t>(static_cast<float>(value));
   uint32_t exponent = (bits >> 23) & 0xFF;
   if (exponent >= 254) return false;
-  if (exponent == 0) {  // zero or denormal
-    *out = {0, 0, 0, 0};
-    return true;
-  }
-  uint8_t sign = static_cast<uint8_t>((bits >> 31) << 7);
-  *out = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
-          static_cast<uint8_t>(sign | ((bits >> 16) & 0x7F)),
-          static_cast<uint8_t>(exponent + 2)};
+  // The four bytes as one little-endian word: the fraction where the single
+  // has it, the sign in its bit 23, the exponent above (zero or a denormal
+  // gives 0).
+  uint32_t mbf = exponent == 0 ? 0
+                               : (bits & 0x7FFFFF) | (bits >> 31) << 23 |
+                                     (exponent + 2) << 24;
+  PutInt32LE(*out, static_cast<int32_t>(mbf));
   return true;
 }
 

@@ -11,16 +11,9 @@
 
 namespace platform {
 
-struct LockHandle::Shared {
-  dev_t dev;
-  ino_t ino;
-  int fd = -1;            // the lock handle: a duplicate of one File's fd
-  bool writable = false;  // write locks need a descriptor open for writing
-  int locks = 0;          // ranges held through it by all Files
-  ~Shared() {
-    if (fd >= 0) close(fd);
-  }
-};
+LockHandle::Shared::~Shared() {
+  if (fd >= 0) close(fd);
+}
 
 namespace {
 
@@ -95,20 +88,13 @@ int LockHandle::Unlock(uint64_t offset, uint64_t length) {
   return err;
 }
 
-int LockHandle::Test(LockKind kind, uint64_t offset, uint64_t length,
-                     bool* conflict) {
-  // Inside a write lock of this File's no other process can hold anything,
-  // so the reads and writes made under a lock need not ask the kernel.
-  if (shared_->writable) {
-    for (const auto& [heldOffset, heldLength] : held_) {
-      if (offset >= heldOffset && length <= heldLength &&
-          offset - heldOffset <= heldLength - length) {
-        *conflict = false;
-        return 0;
-      }
-    }
+bool LockHandle::InsideHeld(uint64_t offset, uint64_t length) const {
+  for (const auto& [heldOffset, heldLength] : held_) {
+    if (offset >= heldOffset && length <= heldLength &&
+        offset - heldOffset <= heldLength - length)
+      return true;
   }
-  return TestRecordLock(shared_->fd, kind, offset, length, conflict);
+  return false;
 }
 
 }  // namespace platform

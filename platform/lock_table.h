@@ -37,12 +37,32 @@ class LockHandle {
   int Lock(uint64_t offset, uint64_t length);
   int Unlock(uint64_t offset, uint64_t length);
   // Whether another process holds a lock that conflicts with reading
-  // (kRead) or writing (kWrite) the range.
-  int Test(LockKind kind, uint64_t offset, uint64_t length, bool* conflict);
+  // (kRead) or writing (kWrite) the range. (Inline: asked before every
+  // read and write.)
+  int Test(LockKind kind, uint64_t offset, uint64_t length, bool* conflict) {
+    // Inside a write lock of this File's no other process can hold
+    // anything, so the reads and writes made under a lock need not ask the
+    // kernel.
+    if (!held_.empty() && shared_->writable && InsideHeld(offset, length)) {
+      *conflict = false;
+      return 0;
+    }
+    return TestRecordLock(shared_->fd, kind, offset, length, conflict);
+  }
 
-  struct Shared;  // one per file, shared by its LockHandles
+  // One per file, shared by its LockHandles.
+  struct Shared {
+    dev_t dev;
+    ino_t ino;
+    int fd = -1;            // the lock handle: a duplicate of one File's fd
+    bool writable = false;  // write locks need a descriptor open for writing
+    int locks = 0;          // ranges held through it by all Files
+    ~Shared();
+  };
 
  private:
+  bool InsideHeld(uint64_t offset, uint64_t length) const;
+
   explicit LockHandle(std::shared_ptr<Shared> shared)
       : shared_(std::move(shared)) {}
 

@@ -38,46 +38,15 @@ class RealFile : public File {
     close(fd_);
   }
 
+  // Reads and writes build their Status once, from a failure code: they are
+  // made for every message, and a Status carries a string.
   Status ReadAt(uint64_t offset, std::span<uint8_t> buf, size_t* got) override {
-    *got = 0;
-    if (buf.empty()) return Status::Ok();
-    if (offset > kMaxOffset || buf.size() > kMaxOffset - offset)
-      return Status::Fail(kBadRecordNumber);
-    if (Status s = CheckLocks(LockKind::kRead, offset, buf.size()); !s.ok())
-      return s;
-    size_t done = 0;
-    while (done < buf.size()) {
-      ssize_t n = pread(fd_, buf.data() + done, buf.size() - done,
-                        static_cast<off_t>(offset + done));
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return Status::Fail(CodeFromErrno(errno));
-      }
-      if (n == 0) break;
-      done += static_cast<size_t>(n);
-    }
-    *got = done;
+    if (int code = Read(offset, buf, got)) return Status::Fail(code);
     return Status::Ok();
   }
 
   Status WriteAt(uint64_t offset, std::span<const uint8_t> data) override {
-    if (access_ == Access::kRead) return Status::Fail(kBadFileMode);
-    if (data.empty()) return Status::Ok();
-    if (offset > kMaxOffset || data.size() > kMaxOffset - offset)
-      return Status::Fail(kBadRecordNumber);
-    if (Status s = CheckLocks(LockKind::kWrite, offset, data.size()); !s.ok())
-      return s;
-    size_t done = 0;
-    while (done < data.size()) {
-      ssize_t n = pwrite(fd_, data.data() + done, data.size() - done,
-                         static_cast<off_t>(offset + done));
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return Status::Fail(CodeFromErrno(errno));
-      }
-      if (n == 0) return Status::Fail(kDiskFull);
-      done += static_cast<size_t>(n);
-    }
+    if (int code = Write(offset, data)) return Status::Fail(code);
     return Status::Ok();
   }
 
@@ -88,8 +57,8 @@ class RealFile : public File {
     if (Status s = Length(&end); !s.ok()) return s;
     if (end > kMaxOffset || data.size() > kMaxOffset - end)
       return Status::Fail(kBadRecordNumber);
-    if (Status s = CheckLocks(LockKind::kWrite, end, data.size()); !s.ok())
-      return s;
+    if (int code = CheckLocks(LockKind::kWrite, end, data.size()))
+      return Status::Fail(code);
     // O_APPEND for this write alone: the kernel finds the end and writes
     // there in one step, which no "length, then write there" can do.
     int flags = fcntl(fd_, F_GETFL);
@@ -190,18 +159,72 @@ class RealFile : public File {
   OpenFileInfo Info() const override { return info_; }
 
  private:
+  int Read(uint64_t offset, std::span<uint8_t> buf, size_t* got) {
+    *got = 0;
+    if (buf.empty()) return kOk;
+    if (offset > kMaxOffset || buf.size() > kMaxOffset - offset)
+      return kBadRecordNumber;
+    if (int code = CheckLocks(LockKind::kRead, offset, buf.size())) return code;
+    size_t done = 0;
+    while (done < buf.size()) {
+      ssize_t n = pread(fd_, buf.data() + done, buf.size() - done,
+                        static_cast<off_t>(offset + done));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return CodeFromErrno(errno);
+      }
+      if (n == 0) break;
+      done += static_cast<size_t>(n);
+    }
+    *got = done;
+    return kOk;
+  }
+
+  int Write(uint64_t offset, std::span<const uint8_t> data) {
+    if (access_ == Access::kRead) return kBadFileMode;
+    if (data.empty()) return kOk;
+    if (offset > kMaxOffset || data.size() > kMaxOffset - offset)
+      return kBadRecordNumber;
+    if (int code = CheckLocks(LockKind::kWrite, offset, data.size()))
+      return code;
+    // Almost always written whole by the first call; what else can happen
+    // is left to the loop, out of the way.
+    ssize_t n =
+        pwrite(fd_, data.data(), data.size(), static_cast<off_t>(offset));
+    if (n == static_cast<ssize_t>(data.size())) return kOk;
+    return WriteRest(offset, data, n);
+  }
+
+  // Write after a first pwrite that gave `first`.
+  [[gnu::noinline]] int WriteRest(uint64_t offset,
+                                  std::span<const uint8_t> data,
+                                  ssize_t first) {
+    size_t done = 0;
+    for (ssize_t n = first;;
+         n = pwrite(fd_, data.data() + done, data.size() - done,
+                    static_cast<off_t>(offset + done))) {
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return CodeFromErrno(errno);
+      }
+      if (n == 0) return kDiskFull;
+      done += static_cast<size_t>(n);
+      if (done >= data.size()) return kOk;
+    }
+  }
+
   // A range that another process holds with a conflicting lock is a sharing
   // conflict, reported at once.
-  Status CheckLocks(LockKind kind, uint64_t offset, uint64_t length) {
-    if (!locks_) return Status::Ok();
+  int CheckLocks(LockKind kind, uint64_t offset, uint64_t length) {
+    if (!locks_) return kOk;
     bool conflict = false;
     int err = locks_->Test(kind, offset, length, &conflict);
     if (err != 0) {
       // Files that do not take locks (some devices) cannot be held either.
-      if (err == EINVAL || err == ENOLCK || err == EBADF) return Status::Ok();
-      return Status::Fail(CodeFromErrno(err));
+      if (err == EINVAL || err == ENOLCK || err == EBADF) return kOk;
+      return CodeFromErrno(err);
     }
-    return conflict ? Status::Fail(kSharingConflict) : Status::Ok();
+    return conflict ? kSharingConflict : kOk;
   }
 
   int fd_;

@@ -11,18 +11,29 @@ namespace velt {
 
 namespace {
 
-// Runs `op` until it succeeds, the trap abandons it (false) or the trap ends
-// the run.
+// Runs `op` again after a first attempt that failed with `first`, until it
+// succeeds, the trap abandons it (false) or the trap ends the run.
 // `name` is the file's DOS name, which the fatal message names when no
 // activity is in progress.
 template <typename Op>
-bool Trapped(Core& core, const std::string& name, Op op) {
-  for (int attempt = 0;; ++attempt) {
+bool TrappedAgain(Core& core, const std::string& name,
+                  const platform::Status& first, Op op) {
+  if (core.trap.HandleFailure(first, 0, name) == TrapAction::kAbandon)
+    return false;
+  for (int attempt = 1;; ++attempt) {
     platform::Status st = op();
     if (st.ok()) return true;
     if (core.trap.HandleFailure(st, attempt, name) == TrapAction::kAbandon)
       return false;
   }
+}
+
+// Runs `op` until it succeeds, the trap abandons it (false) or the trap ends
+// the run.
+template <typename Op>
+bool Trapped(Core& core, const std::string& name, Op op) {
+  platform::Status st = op();
+  return st.ok() || TrappedAgain(core, name, st, op);
 }
 
 }  // namespace
@@ -47,15 +58,19 @@ std::unique_ptr<SharedFile> SharedFile::Create(Core& core,
   return std::unique_ptr<SharedFile>(new SharedFile(core, name, std::move(f)));
 }
 
-size_t SharedFile::ReadAt(uint64_t offset, std::span<uint8_t> buf) {
+size_t SharedFile::ReadAgain(uint64_t offset, std::span<uint8_t> buf,
+                             const platform::Status& first) {
   size_t got = 0;
-  if (!Trapped(core_, name_, [&] { return file_->ReadAt(offset, buf, &got); }))
+  if (!TrappedAgain(core_, name_, first,
+                    [&] { return file_->ReadAt(offset, buf, &got); }))
     return 0;
   return got;
 }
 
-void SharedFile::WriteAt(uint64_t offset, std::span<const uint8_t> data) {
-  Trapped(core_, name_, [&] { return file_->WriteAt(offset, data); });
+void SharedFile::WriteAgain(uint64_t offset, std::span<const uint8_t> data,
+                            const platform::Status& first) {
+  TrappedAgain(core_, name_, first,
+               [&] { return file_->WriteAt(offset, data); });
 }
 
 void SharedFile::WriteAt(uint64_t offset, std::string_view data) {

@@ -30,8 +30,17 @@ class SharedFile {
 
   // Reads up to buf.size() bytes at `offset`; returns the count read (short
   // at the end of the file).
-  size_t ReadAt(uint64_t offset, std::span<uint8_t> buf);
-  void WriteAt(uint64_t offset, std::span<const uint8_t> data);
+  // (Inline, the first attempt only: reads and writes are made for every
+  // message, and only a failure goes on to the trap's loop.)
+  size_t ReadAt(uint64_t offset, std::span<uint8_t> buf) {
+    size_t got = 0;
+    platform::Status st = file_->ReadAt(offset, buf, &got);
+    return st.ok() ? got : ReadAgain(offset, buf, st);
+  }
+  void WriteAt(uint64_t offset, std::span<const uint8_t> data) {
+    platform::Status st = file_->WriteAt(offset, data);
+    if (!st.ok()) WriteAgain(offset, data, st);
+  }
   void WriteAt(uint64_t offset, std::string_view data);
   // Writes at the true end of the file in one piece, so that lines other
   // processes append to the same log at the same moment are never written
@@ -67,6 +76,13 @@ class SharedFile {
  private:
   SharedFile(Core& core, std::string name, std::unique_ptr<platform::File> f)
       : core_(core), name_(std::move(name)), file_(std::move(f)) {}
+
+  // A read or write whose first attempt failed with `first`, through the
+  // trap.
+  size_t ReadAgain(uint64_t offset, std::span<uint8_t> buf,
+                   const platform::Status& first);
+  void WriteAgain(uint64_t offset, std::span<const uint8_t> data,
+                  const platform::Status& first);
 
   Core& core_;
   std::string name_;

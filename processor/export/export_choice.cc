@@ -67,6 +67,13 @@ constexpr std::array<bool, 256> kRobotStart = [] {
   return start;
 }();
 
+// A prefix test that looks at the first byte before the rest: a name
+// seldom begins as the host sysop's does.
+bool BeginsWith(std::string_view text, std::string_view prefix) {
+  if (prefix.empty()) return true;
+  return !text.empty() && text[0] == prefix[0] && text.starts_with(prefix);
+}
+
 bool ToRobot(std::string_view to) {
   if (to.empty() || !kRobotStart[static_cast<uint8_t>(to[0])]) return false;
   return std::any_of(
@@ -80,25 +87,34 @@ char NetTagChar(const Settings& settings) {
   return settings.netTagChar.empty() ? '@' : settings.netTagChar[0];
 }
 
+ExportRules::ExportRules(const Settings& s, const NameLists& n,
+                         int16_t confFlags)
+    : settings(s),
+      names(n),
+      ignoreEcho((confFlags & CF_IGNORE_ECHO) != 0),
+      netTag(NetTagChar(s)),
+      holdPrivate(std::string_view(s.sendPrivate) != "Y" &&
+                  (confFlags & CF_PRIVATE) == 0),
+      holdComments(s.sendComments != 1) {}
+
 ExportChoice ChooseForExport(const MessageHeader& header,
                              const Settings& settings, const NameLists& names,
                              int16_t confFlags) {
   ExportChoice c;
-  ChooseForExport(header, settings, names, confFlags, c);
+  ChooseForExport(header, ExportRules(settings, names, confFlags), c);
   return c;
 }
 
-void ChooseForExport(const MessageHeader& header, const Settings& settings,
-                     const NameLists& names, int16_t confFlags,
+void ChooseForExport(const MessageHeader& header, const ExportRules& rules,
                      ExportChoice& c) {
+  const Settings& settings = rules.settings;
   c.fate = ExportFate::kDead;
   c.toHostSysop = false;
   c.status = ' ';
-  bool ignoreEcho = (confFlags & CF_IGNORE_ECHO) != 0;
   bool echo = header.EchoFlag == 'E';
-  c.nonEcho = !echo && !ignoreEcho;
-  c.fromHost = header.OriginMarker == NetTagChar(settings);
-  if (header.ActiveFlag != kActiveMessage || !(echo || ignoreEcho) ||
+  c.nonEcho = !echo && !rules.ignoreEcho;
+  c.fromHost = header.OriginMarker == rules.netTag;
+  if (header.ActiveFlag != kActiveMessage || !(echo || rules.ignoreEcho) ||
       c.fromHost) {
     // A dead message has no names; those of the last sent one keep their
     // room.
@@ -126,14 +142,13 @@ void ChooseForExport(const MessageHeader& header, const Settings& settings,
     c.to.insert(0, "**");
     c.to.resize(kPersonNameWidth);
   }
-  if (std::string_view(settings.sendPrivate) != "Y" &&
-      (confFlags & CF_PRIVATE) == 0) {
+  if (rules.holdPrivate) {
     bool priv = !IsPublic(c.status);
-    if (priv && settings.sendComments != 1) hold = 1;
-    if (hold == 1 &&
-        (IsPrivateUser(names, c.to) || IsPrivateUser(names, c.from)))
+    if (priv && rules.holdComments) hold = 1;
+    if (hold == 1 && (IsPrivateUser(rules.names, c.to) ||
+                      IsPrivateUser(rules.names, c.from)))
       hold = 0;
-    if (c.to.starts_with(settings.hostSysop)) {
+    if (BeginsWith(c.to, settings.hostSysop)) {
       hold = 0;
       c.toHostSysop = priv;
     }
@@ -143,7 +158,8 @@ void ChooseForExport(const MessageHeader& header, const Settings& settings,
     return;
   }
 
-  MessageFlags flags = ApplyExportHeaderRules(c.to, c.from, settings, names);
+  MessageFlags flags =
+      ApplyExportHeaderRules(c.to, c.from, settings, rules.names);
   c.fate = flags.trash ? ExportFate::kTrashCanned : ExportFate::kSent;
 }
 

@@ -58,10 +58,26 @@ char NetTagChar(const Settings& settings);
 ExportChoice ChooseForExport(const MessageHeader& header,
                              const Settings& settings, const NameLists& names,
                              int16_t confFlags);
+
+// What the choice takes from the settings and the conference's switches,
+// found once for a conference's scan rather than for every message. The
+// settings and lists must outlive it.
+struct ExportRules {
+  ExportRules(const Settings& s, const NameLists& n, int16_t confFlags);
+
+  const Settings& settings;
+  const NameLists& names;
+  bool ignoreEcho;  // CF_IGNORE_ECHO
+  char netTag;      // NetTagChar
+  // SEND_PRIVATE is not Y and the conference is not private: private mail
+  // is held back, unless it goes to a private user or the host sysop.
+  bool holdPrivate;
+  bool holdComments;  // SEND_COMMENTS is off
+};
+
 // The same into a choice the caller keeps from message to message, whose
 // names keep their room.
-void ChooseForExport(const MessageHeader& header, const Settings& settings,
-                     const NameLists& names, int16_t confFlags,
+void ChooseForExport(const MessageHeader& header, const ExportRules& rules,
                      ExportChoice& into);
 
 }  // namespace velt

@@ -57,6 +57,13 @@ int64_t RecordNumber(double value) {
   return static_cast<int64_t>(std::nearbyint(value));
 }
 
+int16_t ConfFlags(const Session& s, int conf) {
+  const std::vector<int16_t>& flags = s.config.maps.confFlags;
+  return conf < static_cast<int>(flags.size())
+             ? flags[static_cast<size_t>(conf)]
+             : int16_t{0};
+}
+
 class ConferenceScan {
  public:
   ConferenceScan(Session& s, const ExportScanRequest& request)
@@ -65,12 +72,11 @@ class ConferenceScan {
         request_(request),
         confName_(request.entry.Name()),
         base_(s.core, request.basePath),
-        work_(s.core, request.workMessageFile) {
+        work_(s.core, request.workMessageFile),
+        rules_(s.config.settings, s.config.names, ConfFlags(s, request.conf)) {
     const Settings& settings = s.config.settings;
     const ConferenceMaps& maps = s.config.maps;
-    confFlags_ = request.conf < static_cast<int>(maps.confFlags.size())
-                     ? maps.confFlags[static_cast<size_t>(request.conf)]
-                     : int16_t{0};
+    confFlags_ = ConfFlags(s, request.conf);
     hostConf_ = static_cast<uint16_t>(
         maps.Networked(request.conf)
             ? maps.confMap[static_cast<size_t>(request.conf)]
@@ -109,6 +115,7 @@ class ConferenceScan {
   const std::string confName_;
   MessageBaseReader base_;
   WorkMessageFile work_;
+  const ExportRules rules_;
   int16_t confFlags_ = 0;
   uint16_t hostConf_ = 0;
   bool netNews_ = false;  // its messages are tested for a NETNEWS copy
@@ -123,6 +130,7 @@ class ConferenceScan {
   MessageLines lines_;
   std::array<std::string, kTextBlockRoom> blocks_;
   // Kept from message to message, so that their texts keep their room.
+  // Only the fields a reader looks at are decoded into it (DecodeReadFields).
   MessageHeader header_;
   ExportChoice choice_;
   ReplyHeader reply_;
@@ -197,13 +205,13 @@ void ConferenceScan::Scan() {
   const int64_t blocks = base_.Blocks();
   while (block_ < blocks && block_ > 1) {
     MessageHeader& h = header_;
-    DecodeMessageHeader(base_.Record(block_), h);
+    DecodeReadFields(base_.Record(block_), h);
     if (!CountsAsHeader(h)) {
       // Not where a message begins: step forward to a record that looks
       // like one.
       while (h.ActiveFlag != kActiveMessage && block_ < blocks &&
              !DateMarked(h))
-        DecodeMessageHeader(base_.Record(++block_), h);
+        DecodeReadFields(base_.Record(++block_), h);
       if (!CountsAsHeader(h)) {
         // Still no header (text that looks active, or a record count of
         // 0, which would hold the scan where it is): none is taken from
@@ -237,7 +245,7 @@ void ConferenceScan::Scan() {
 bool ConferenceScan::Export(const MessageHeader& h, int64_t b, int32_t number) {
   RunCounters& counters = s_.counters;
   ExportChoice& c = choice_;
-  ChooseForExport(h, s_.config.settings, s_.config.names, confFlags_, c);
+  ChooseForExport(h, rules_, c);
   if (c.nonEcho) ++counters.nonEchoCount;
   if (c.fromHost) ++counters.hostSkippedCount;
   if (c.fate == ExportFate::kDead || c.fate == ExportFate::kHeldBack) {

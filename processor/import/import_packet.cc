@@ -49,6 +49,14 @@ class PacketFile : public RecordSource {
       return std::span<const uint8_t>(held_).subspan(
           static_cast<size_t>(first - heldFirst_) * kQwkBlockSize,
           static_cast<size_t>(count) * kQwkBlockSize);
+    return GetAfresh(first, count);
+  }
+
+ private:
+  // Get of records the window did not last hand over. Apart, so that the
+  // walks' usual ask above takes no more than its own few steps.
+  [[gnu::noinline]] std::span<const uint8_t> GetAfresh(int64_t first,
+                                                       int64_t count) {
     if (count <= window_.windowRecords()) {
       // All the window holds from `first` on: it fills from there exactly
       // when it would for this range alone.
@@ -67,7 +75,6 @@ class PacketFile : public RecordSource {
     return long_;
   }
 
- private:
   SharedFile& file_;
   RecordWindow window_;
   uint64_t length_;  // as measured at the open

@@ -18,20 +18,25 @@ MessageHeader DecodeMessageHeader(
 
 void DecodeMessageHeader(std::span<const uint8_t, kBaseRecordSize> rec,
                          MessageHeader& h) {
+  DecodeReadFields(rec, h);
+  h.RefNumber = GetMbfField(rec, 5);
+  std::memcpy(h.ReplyInfo.data(), rec.data() + 48, h.ReplyInfo.size());
+  common::AssignField<108, 12>(h.Password, rec);
+  std::memcpy(h.Reserved122.data(), rec.data() + 122, h.Reserved122.size());
+}
+
+void DecodeReadFields(std::span<const uint8_t, kBaseRecordSize> rec,
+                      MessageHeader& h) {
   h.Status = static_cast<char>(rec[0]);
   h.MsgNumber = GetMbfField(rec, 1);
-  h.RefNumber = GetMbfField(rec, 5);
   h.RecordCount = rec[9];
   common::AssignField<10, 8>(h.Date, rec);
   common::AssignField<18, 5>(h.Time, rec);
   common::AssignField<23, 25>(h.ToField, rec);
-  std::memcpy(h.ReplyInfo.data(), rec.data() + 48, h.ReplyInfo.size());
   common::AssignField<58, 25>(h.FromField, rec);
   common::AssignField<83, 25>(h.Subject, rec);
-  common::AssignField<108, 12>(h.Password, rec);
   h.ActiveFlag = rec[120];
   h.EchoFlag = static_cast<char>(rec[121]);
-  std::memcpy(h.Reserved122.data(), rec.data() + 122, h.Reserved122.size());
   h.OriginMarker = static_cast<char>(rec[127]);
 }
 

@@ -63,6 +63,12 @@ MessageHeader DecodeMessageHeader(
 // header), whose texts keep their room.
 void DecodeMessageHeader(std::span<const uint8_t, kBaseRecordSize> rec,
                          MessageHeader& into);
+// Only the fields a reader of the messages looks at, for a scan that reads
+// every header of a base: all but RefNumber, ReplyInfo, Password and
+// Reserved122, which only a copy of the whole record needs and which keep
+// what they held.
+void DecodeReadFields(std::span<const uint8_t, kBaseRecordSize> rec,
+                      MessageHeader& into);
 
 // False when a number is too large for MBF.
 bool EncodeMessageHeader(const MessageHeader& header,
