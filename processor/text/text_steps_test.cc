@@ -413,6 +413,17 @@ std::vector<std::string> PlainTexts() {
   for (int i = 1; i <= 160; ++i)
     many += std::string(static_cast<size_t>(i % 90), 'm') + kE;
   texts.push_back(many);
+  // Empty lines running past the limit, and lines near it.
+  std::string empty;
+  for (int i = 1; i <= 300; ++i) empty += kE;
+  texts.push_back(empty);
+  texts.push_back("a" + empty + "b" + kE);
+  for (size_t n : {140, 148, 149, 150, 151}) {
+    std::string near;
+    for (size_t i = 1; i <= n; ++i) near += "n" + kE;
+    texts.push_back(near + empty);
+    texts.push_back(near + "last" + kE + "x");
+  }
   return texts;
 }
 
