@@ -88,7 +88,8 @@ class MarkCopyScan {
 #if defined(__SSE2__)
       : mark_(_mm_set1_epi8(mark)),
         other_(_mm_set1_epi8(other)),
-        seen_(_mm_setzero_si128())
+        least_(_mm_set1_epi8(-1)),
+        others_(_mm_setzero_si128())
 #else
       : mark_(mark),
         other_(other)
@@ -118,8 +119,10 @@ class MarkCopyScan {
 
   bool SawOthers() const {
 #if defined(__SSE2__)
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(seen_, _mm_setzero_si128())) !=
-           0xFFFF;
+    // 0x20 minus the least byte, kept at 0, is not 0 for one below 0x20.
+    __m128i low = _mm_subs_epu8(_mm_set1_epi8(0x20), least_);
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(low, others_),
+                                            _mm_setzero_si128())) != 0xFFFF;
 #else
     return seen_;
 #endif
@@ -130,14 +133,14 @@ class MarkCopyScan {
   uint64_t Sixteen(const char* in, char* out, int k) {
     __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in) + k);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out) + k, a);
-    // 0x20 minus the byte, kept at 0, is not 0 for a byte below 0x20.
-    seen_ = _mm_or_si128(seen_, _mm_subs_epu8(_mm_set1_epi8(0x20), a));
+    // The least byte at each place is kept, and looked at once.
+    least_ = _mm_min_epu8(least_, a);
     if constexpr (kWithOther)
-      seen_ = _mm_or_si128(seen_, _mm_cmpeq_epi8(a, other_));
+      others_ = _mm_or_si128(others_, _mm_cmpeq_epi8(a, other_));
     return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, mark_)));
   }
 
-  __m128i mark_, other_, seen_;
+  __m128i mark_, other_, least_, others_;
 #else
   char mark_, other_;
   bool seen_ = false;

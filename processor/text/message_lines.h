@@ -87,20 +87,24 @@ class LineTexts {
     uint32_t at = 0;
     uint32_t size = 0;
   };
-  // For the split step's own copy of a text: every line emptied and
-  // `room` bytes at the buffer's start for the step to write...
+  // For the split step's own copy of a text: `room` bytes at the buffer's
+  // start for the step to write, over what the lines held...
   char* StartRoom(size_t room) {
-    Clear();
+    used_ = 0;
+    plain_ = 0;
     Reserve(room);
     return buffer_.data();
   }
   // ...and the pieces of lines 1..kSplitLineLimit for it to set, without
   // the bookkeeping of Place for each...
   Piece* Pieces() { return pieces_.data(); }
-  // ...and then told that it set lines 1..n, and that the first `used`
-  // bytes hold their texts.
+  // ...and then told that it set lines 1..n, which every line past them
+  // empties, and that the first `used` bytes hold their texts. Only the
+  // lines the last message had past n are emptied: most have about as
+  // many lines as the one before.
   void Placed(size_t n, size_t used) {
-    Grow(n);
+    for (size_t i = n + 1; i <= high_; ++i) pieces_[i] = {};
+    high_ = n;
     used_ = used;
   }
 

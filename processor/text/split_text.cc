@@ -157,7 +157,11 @@ bool SplitPlain(std::string_view text, MessageLines& lines, TextFlags& flags) {
     std::memcpy(tail, text.data() + i, size - i);
     lineEnds(i, scan.Step(tail, out + i));
   }
-  if (scan.SawOthers()) return false;
+  if (scan.SawOthers()) {
+    // The lines it set are left to be emptied with the others.
+    table.Placed(p - 1, 0);
+    return false;
+  }
 
   // Trailing empty lines are not counted.
   size_t last = p - 1;
