@@ -32,7 +32,7 @@ void LineTexts::Set(size_t i, std::string_view head, std::string_view tail) {
   pieces_[i] = {static_cast<uint32_t>(used_), static_cast<uint32_t>(size)};
   used_ += size + 1;
   Grow(i);
-  Changed(i);
+  Written(i, pieces_[i].at);
 }
 
 void LineTexts::Copy(size_t to, size_t from) {

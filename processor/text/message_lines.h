@@ -56,7 +56,7 @@ class LineTexts {
                   static_cast<uint32_t>(text.size())};
     used_ += text.size() + 1;
     Grow(i);
-    Changed(i);
+    Written(i, pieces_[i].at);
   }
   void Empty(size_t i) {
     pieces_[i] = {};
@@ -128,6 +128,16 @@ class LineTexts {
   }
   void Changed(size_t i) {
     if (i >= 1 && i <= plain_) plain_ = i - 1;
+  }
+  // Line i given a new text, written at `at` with its line end: behind
+  // the lines lying plain before it, as the lines the tag-line step adds
+  // to most messages are, it lies plain too.
+  void Written(size_t i, size_t at) {
+    Changed(i);
+    if (i == plain_ + 1 && at == PlainEnd()) plain_ = i;
+  }
+  size_t PlainEnd() const {
+    return plain_ == 0 ? 0 : pieces_[plain_].at + pieces_[plain_].size + 1;
   }
   // Room for n more bytes; the buffer's data may move.
   void Reserve(size_t n) {

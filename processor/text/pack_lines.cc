@@ -63,6 +63,30 @@ class BlockFiller {
   char* out_;
 };
 
+// Text from a block's start, as one piece, into whole blocks: each full
+// block one copy of known length, the last one's rest blanked. False, with
+// nothing written, when the text needs more blocks than there are.
+bool PutWhole(std::string_view text, std::span<std::string> blocks,
+              size_t& filled) {
+  const size_t full = text.size() / kTextBlockSize;
+  const size_t rest = text.size() % kTextBlockSize;
+  // An empty text still fills one block with blanks.
+  filled = full + (rest != 0 || full == 0 ? 1 : 0);
+  if (filled > blocks.size()) return false;
+  const char* from = text.data();
+  for (size_t b = 0; b < full; ++b, from += kTextBlockSize) {
+    blocks[b].resize(kTextBlockSize);
+    std::memcpy(blocks[b].data(), from, kTextBlockSize);
+  }
+  if (full < filled) {
+    std::string& block = blocks[full];
+    block.resize(kTextBlockSize);
+    if (rest != 0) std::memcpy(block.data(), from, rest);
+    std::memset(block.data() + rest, ' ', kTextBlockSize - rest);
+  }
+  return true;
+}
+
 }  // namespace
 
 int PackLines(const MessageLines& lines, std::span<std::string> blocks) {
@@ -73,10 +97,17 @@ int PackLines(const MessageLines& lines, std::span<std::string> blocks) {
   // Lines that lie one after another in the table's buffer, line ends and
   // all, go in one piece: most messages are one such run and the lines
   // the tag-line step added.
+  const size_t last = static_cast<size_t>(n);
+  size_t covered = 0;
+  std::string_view run;
+  if (last >= 1) run = lines.line.Run(1, last, covered);
+  size_t filled = 0;
+  if (covered == last && PutWhole(run, blocks, filled))
+    return static_cast<int>(filled);
+
   BlockFiller filler(blocks);
-  for (size_t i = 1, last = static_cast<size_t>(n); i <= last;) {
-    size_t covered = 0;
-    std::string_view run = lines.line.Run(i, last, covered);
+  for (size_t i = 1; i <= last;) {
+    run = lines.line.Run(i, last, covered);
     if (covered == 0) {
       filler.Put(lines.line[i]);
       filler.Put(kLineEnd);

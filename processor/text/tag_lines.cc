@@ -27,7 +27,7 @@ constexpr unsigned kNet = 8;       // "NET" or "PCR"
 constexpr unsigned kMeg = 16;      // "-> Meg"
 constexpr unsigned kFourDot = 32;  // "4."
 
-unsigned Prefixes(std::string_view s) {
+inline unsigned Prefixes(std::string_view s) {
   if (s.size() < 2) return 0;
   switch (s[0]) {
     case ' ':
@@ -57,6 +57,18 @@ struct WalkResult {
   bool tagSeen = false;
   int tearLine = 0;  // 0: none
 };
+
+// Whether the walk would stop at the last line at once, changing nothing
+// and seeing no tag line, as it does for most messages: the last line is
+// an ordinary one, not empty, and the line above it no "-> Meg" line (the
+// other beginnings of the line above count only with a "4." line below).
+bool WalkStopsAtOnce(const MessageLines& t) {
+  if (t.count < 1) return true;
+  std::string_view last = t.line[static_cast<size_t>(t.count)];
+  if (last.empty() || Prefixes(last) != 0) return false;
+  return t.count < 2 ||
+         (Prefixes(t.line[static_cast<size_t>(t.count - 1)]) & kMeg) == 0;
+}
 
 WalkResult Walk(MessageLines& t, char& tagMark, const TagOptions& o,
                 TagCounters& counters, TextFlags& flags) {
@@ -150,7 +162,8 @@ void ProcessTagLines(MessageLines& lines, char& tagMark, const TagOptions& o,
                      TagCounters& counters, TextFlags& flags) {
   MessageLines& t = lines;
   t.count = std::clamp(t.count, 0, kMaxMessageLines);
-  WalkResult w = Walk(t, tagMark, o, counters, flags);
+  WalkResult w =
+      WalkStopsAtOnce(t) ? WalkResult{} : Walk(t, tagMark, o, counters, flags);
 
   if (!o.noTag && (tagMark == ' ' || o.forceTag)) {
     if (!w.tagSeen) w.tearLine = t.Append("---");
