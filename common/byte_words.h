@@ -74,6 +74,51 @@ inline size_t BlankTailStart(std::string_view text) {
   return end;
 }
 
+// Copies of a few dozen bytes, as the text steps make for a message's
+// last block: sixteen at a time, the last sixteen ending where the piece
+// ends, so nothing past it is read or written. The compiler would make a
+// copy whose length it can bound a string instruction, which takes a step
+// per word.
+inline void CopyShort(char* to, const char* from, size_t n) {
+#if defined(__SSE2__)
+  if (n >= 16) {
+    size_t k = 0;
+    for (; k + 16 < n; k += 16)
+      _mm_storeu_si128(
+          reinterpret_cast<__m128i*>(to + k),
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)));
+    _mm_storeu_si128(
+        reinterpret_cast<__m128i*>(to + n - 16),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + n - 16)));
+    return;
+  }
+#endif
+  // Below sixteen: two words of eight, four or one byte, which may overlap.
+  if (n >= 8) {
+    uint64_t a, b;
+    std::memcpy(&a, from, 8);
+    std::memcpy(&b, from + n - 8, 8);
+    std::memcpy(to, &a, 8);
+    std::memcpy(to + n - 8, &b, 8);
+  } else if (n >= 4) {
+    uint32_t a, b;
+    std::memcpy(&a, from, 4);
+    std::memcpy(&b, from + n - 4, 4);
+    std::memcpy(to, &a, 4);
+    std::memcpy(to + n - 4, &b, 4);
+  } else {
+    for (size_t k = 0; k < n; ++k) to[k] = from[k];
+  }
+}
+
+// The same for `n` blanks.
+inline void BlankShort(char* to, size_t n) {
+  static constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                       ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  for (; n > 16; n -= 16, to += 16) CopyShort(to, kBlanks, 16);
+  CopyShort(to, kBlanks, n);
+}
+
 // A text copied 64 bytes at a time for a split at a mark byte, looked at
 // as it goes: each step tells where the mark falls in the bytes it copied,
 // and the scan remembers whether any byte so far was below 0x20 or, with

@@ -48,8 +48,9 @@ struct ReplyText {
 
 // Runs the split, tag-line and pack steps on the raw text of a message
 // whose tag mark (from its origin byte) is `tagMark`, using `lines` as the
-// line table, and fills blocks[0..] with the text blocks. Returns their
-// number; `flags` gets the flags the steps raised, in order.
+// line table where the message needs one (most do not: the table is then
+// left as it was), and fills blocks[0..] with the text blocks. Returns
+// their number; `flags` gets the flags the steps raised, in order.
 int ConvertReplyText(std::string_view raw, char tagMark, const ReplyText& how,
                      TagCounters& counters, MessageLines& lines,
                      std::span<std::string> blocks, TextFlags& flags);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "common/byte_words.h"
+
 namespace velt {
 
 namespace {
@@ -81,8 +83,8 @@ bool PutWhole(std::string_view text, std::span<std::string> blocks,
   if (full < filled) {
     std::string& block = blocks[full];
     block.resize(kTextBlockSize);
-    if (rest != 0) std::memcpy(block.data(), from, rest);
-    std::memset(block.data() + rest, ' ', kTextBlockSize - rest);
+    common::CopyShort(block.data(), from, rest);
+    common::BlankShort(block.data() + rest, kTextBlockSize - rest);
   }
   return true;
 }

@@ -27,13 +27,17 @@ constexpr unsigned kNet = 8;       // "NET" or "PCR"
 constexpr unsigned kMeg = 16;      // "-> Meg"
 constexpr unsigned kFourDot = 32;  // "4."
 
+constexpr std::string_view kMegPrefix = "-> Meg";
+
 inline unsigned Prefixes(std::string_view s) {
   if (s.size() < 2) return 0;
   switch (s[0]) {
     case ' ':
       return s.starts_with(" \xFE ") || s.starts_with(" * ") ? kTag : 0;
     case '-':
-      return s.starts_with("---") ? kTear : s.starts_with("-> Meg") ? kMeg : 0;
+      return s.starts_with("---")        ? kTear
+             : s.starts_with(kMegPrefix) ? kMeg
+                                         : 0;
     case 'P':
       if (s[1] != 'C') return 0;
       return s.size() > 2 && s[2] == 'R' ? kPc | kNet : kPc;
@@ -58,16 +62,12 @@ struct WalkResult {
   int tearLine = 0;  // 0: none
 };
 
-// Whether the walk would stop at the last line at once, changing nothing
-// and seeing no tag line, as it does for most messages: the last line is
-// an ordinary one, not empty, and the line above it no "-> Meg" line (the
-// other beginnings of the line above count only with a "4." line below).
 bool WalkStopsAtOnce(const MessageLines& t) {
   if (t.count < 1) return true;
-  std::string_view last = t.line[static_cast<size_t>(t.count)];
-  if (last.empty() || Prefixes(last) != 0) return false;
-  return t.count < 2 ||
-         (Prefixes(t.line[static_cast<size_t>(t.count - 1)]) & kMeg) == 0;
+  return TagWalkStopsAtOnce(t.line[static_cast<size_t>(t.count)],
+                            t.count < 2
+                                ? std::string_view()
+                                : t.line[static_cast<size_t>(t.count - 1)]);
 }
 
 WalkResult Walk(MessageLines& t, char& tagMark, const TagOptions& o,
@@ -154,6 +154,20 @@ WalkResult Walk(MessageLines& t, char& tagMark, const TagOptions& o,
 
 }  // namespace
 
+const TextFlag kTagAddedFlag{'\xFE', kAddedColumn, kLightGreen};
+
+bool TagWalkStopsAtOnce(std::string_view last, std::string_view above) {
+  // The other beginnings of the line above count only with a "4." line
+  // below it.
+  return !last.empty() && Prefixes(last) == 0 && !above.starts_with(kMegPrefix);
+}
+
+TagAdd TagToAdd(const TagOptions& o, char tagMark) {
+  if (!o.noTag && (tagMark == ' ' || o.forceTag)) return TagAdd::kTag;
+  if (o.noTag && tagMark == ' ') return TagAdd::kMarkedTag;
+  return TagAdd::kNone;
+}
+
 char TagMarkFromByte(uint8_t byte) {
   return byte == 0x00 || byte == 0xFF ? ' ' : static_cast<char>(byte);
 }
@@ -165,12 +179,13 @@ void ProcessTagLines(MessageLines& lines, char& tagMark, const TagOptions& o,
   WalkResult w =
       WalkStopsAtOnce(t) ? WalkResult{} : Walk(t, tagMark, o, counters, flags);
 
-  if (!o.noTag && (tagMark == ' ' || o.forceTag)) {
+  const TagAdd add = TagToAdd(o, tagMark);
+  if (add == TagAdd::kTag) {
     if (!w.tagSeen) w.tearLine = t.Append("---");
     t.Append(o.tagLine);
-    RaiseFlag(flags, {'\xFE', kAddedColumn, kLightGreen});
+    RaiseFlag(flags, kTagAddedFlag);
     ++counters.origin;
-  } else if (o.noTag && tagMark == ' ') {
+  } else if (add == TagAdd::kMarkedTag) {
     if (!w.tagSeen) w.tearLine = t.Append("---");
     t.Append(common::PadRight(o.tagLine, kMarkedTagWidth) + "[NT]" +
              std::string(o.versionBracket));

@@ -10,6 +10,7 @@
 
 #include "processor/text/message_lines.h"
 #include "processor/text/pack_lines.h"
+#include "processor/text/plain_message.h"
 #include "processor/text/split_text.h"
 #include "processor/text/tag_lines.h"
 
@@ -522,6 +523,101 @@ TEST(TextSteps, PackOfWhatTheStepsLeaveHoldsTheLinesOneByOne) {
           << text.size();
     }
   }
+}
+
+// Blocks as a longer message and a kept buffer may leave them.
+void Dirty(std::span<std::string> blocks) {
+  for (size_t i = 0; i < blocks.size(); ++i)
+    blocks[i].assign(i % 3 == 0 ? 0 : 100 + 50 * (i % 2), 'Q');
+}
+
+TEST(TextSteps, PlainMessagesAtOnceAsTheStepsOneByOne) {
+  // Texts as they come from whole records, and as they do not.
+  std::vector<std::string> texts;
+  std::vector<std::string> plain = PlainTexts();
+  plain.push_back("Hi" + kE + "---" + kE + " * First" + kE);
+  plain.push_back("Hi" + kE + "NET: x" + kE);
+  plain.push_back("Hi" + kE + "-> Meg" + kE + "x" + kE);
+  plain.push_back("Hi" + kE + "PCB" + kE + "4.x" + kE);
+  plain.push_back("Hi" + kE + "   " + kE);
+  plain.push_back("Hi" + kE + "-" + kE);
+  plain.push_back("a\x07b" + kE + "c`[1m" + kE);
+  plain.push_back("a[b" + kE);
+  plain.push_back("a\x1B[1mb" + kE);
+  for (const std::string& t : plain) {
+    texts.push_back(t);
+    std::string whole = t;
+    whole.resize((t.size() + 127) / 128 * 128, ' ');
+    texts.push_back(whole);
+  }
+  struct Options {
+    char mark;
+    bool forceTag;
+    bool noTag;
+    std::string tagLine;
+  };
+  const std::vector<Options> options = {
+      {' ', false, false, kT},
+      {'*', false, false, kT},
+      {'*', true, false, kT},
+      {' ', false, true, kT},
+      {'*', false, true, kT},
+      {' ', false, false, ""},
+      {' ', false, false, " * " + std::string(122, 'L')},
+  };
+  std::array<std::string, 150> blocks, expected;
+  int atOnce = 0;
+  for (const std::string& text : texts) {
+    for (bool ansi : {false, true}) {
+      for (const Options& o : options) {
+        TagOptions tags{.tagLine = o.tagLine,
+                        .versionBracket = kV,
+                        .forceTag = o.forceTag,
+                        .noTag = o.noTag};
+        TagCounters counters{.origin = 5, .zkTagCount = 2};
+        TextFlags flags;
+        Dirty(blocks);
+        int n =
+            PackPlainMessage(text, ansi, o.mark, tags, counters, blocks, flags);
+        if (n == 0) {
+          EXPECT_EQ(counters.origin, 5);
+          EXPECT_TRUE(flags.empty());
+          continue;
+        }
+        ++atOnce;
+        MessageLines lines;
+        TextFlags stepFlags;
+        TagCounters stepCounters{.origin = 5, .zkTagCount = 2};
+        char mark = o.mark;
+        SplitText(text, ansi, lines, stepFlags);
+        ProcessTagLines(lines, mark, tags, stepCounters, stepFlags);
+        Dirty(expected);
+        int m = PackLines(lines, expected);
+        ASSERT_EQ(n, m) << text.size() << " bytes";
+        for (int b = 0; b < n; ++b) ASSERT_EQ(blocks[b].size(), 128u);
+        ASSERT_EQ(Joined(std::span(blocks).first(n)),
+                  Joined(std::span(expected).first(m)))
+            << text.size() << " bytes";
+        EXPECT_EQ(flags, stepFlags);
+        EXPECT_EQ(counters.origin, stepCounters.origin);
+        EXPECT_EQ(counters.zkTagCount, 2);
+      }
+    }
+  }
+  // The common messages are taken at once: one of whole records with an
+  // ordinary last line, whichever mark.
+  EXPECT_GT(atOnce, 1000);
+  std::string common = "Hello" + kE + "World" + kE;
+  common.resize(256, ' ');
+  TagCounters counters;
+  TextFlags flags;
+  EXPECT_EQ(PackPlainMessage(common, false, ' ', {.tagLine = kT}, counters,
+                             blocks, flags),
+            1);
+  EXPECT_EQ(flags, TextFlags{kAdded});
+  EXPECT_EQ(PackPlainMessage(common, true, '*', {.tagLine = kT}, counters,
+                             blocks, flags),
+            1);
 }
 
 TEST(TextSteps, PackAfterLinesOfTheSplitAreGivenOtherTexts) {
