@@ -28,7 +28,7 @@ class BlockFiller {
       if (take == kTextBlockSize)
         std::memcpy(out_, piece.data(), kTextBlockSize);
       else
-        std::memcpy(out_ + at_, piece.data(), take);
+        common::CopyShort(out_ + at_, piece.data(), take);
       at_ += take;
       piece.remove_prefix(take);
     }
@@ -40,7 +40,7 @@ class BlockFiller {
 
   // The last block's rest blanked; the number of blocks filled.
   size_t Finish() {
-    std::memset(out_ + at_, ' ', kTextBlockSize - at_);
+    common::BlankShort(out_ + at_, kTextBlockSize - at_);
     return b_ + 1;
   }
 
