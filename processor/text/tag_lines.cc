@@ -1,6 +1,8 @@
 #include "processor/text/tag_lines.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -29,8 +31,16 @@ constexpr unsigned kFourDot = 32;  // "4."
 
 constexpr std::string_view kMegPrefix = "-> Meg";
 
-inline unsigned Prefixes(std::string_view s) {
-  if (s.size() < 2) return 0;
+// The first bytes of the beginnings: a line starting with any other is
+// told at once, without the call to the look at the rest.
+constexpr std::array<bool, 256> kFirstBytes = [] {
+  std::array<bool, 256> first{};
+  for (char c : {' ', '-', 'P', 'N', '4'})
+    first[static_cast<uint8_t>(c)] = true;
+  return first;
+}();
+
+unsigned PrefixesAfterFirst(std::string_view s) {
   switch (s[0]) {
     case ' ':
       return s.starts_with(" \xFE ") || s.starts_with(" * ") ? kTag : 0;
@@ -48,6 +58,11 @@ inline unsigned Prefixes(std::string_view s) {
     default:
       return 0;
   }
+}
+
+inline unsigned Prefixes(std::string_view s) {
+  if (s.size() < 2 || !kFirstBytes[static_cast<uint8_t>(s[0])]) return 0;
+  return PrefixesAfterFirst(s);
 }
 
 // s from its 1-based position `from` on ("" past the end).
@@ -160,12 +175,6 @@ bool TagWalkStopsAtOnce(std::string_view last, std::string_view above) {
   // The other beginnings of the line above count only with a "4." line
   // below it.
   return !last.empty() && Prefixes(last) == 0 && !above.starts_with(kMegPrefix);
-}
-
-TagAdd TagToAdd(const TagOptions& o, char tagMark) {
-  if (!o.noTag && (tagMark == ' ' || o.forceTag)) return TagAdd::kTag;
-  if (o.noTag && tagMark == ' ') return TagAdd::kMarkedTag;
-  return TagAdd::kNone;
 }
 
 char TagMarkFromByte(uint8_t byte) {

@@ -39,7 +39,11 @@ char TagMarkFromByte(uint8_t byte);
 // What the step adds after the walk: T as it is, T marked "[NT]" (noTag),
 // or nothing.
 enum class TagAdd { kNone, kTag, kMarkedTag };
-TagAdd TagToAdd(const TagOptions& options, char tagMark);
+inline TagAdd TagToAdd(const TagOptions& o, char tagMark) {
+  if (!o.noTag && (tagMark == ' ' || o.forceTag)) return TagAdd::kTag;
+  if (o.noTag && tagMark == ' ') return TagAdd::kMarkedTag;
+  return TagAdd::kNone;
+}
 // The flag raised when T is added as it is.
 extern const TextFlag kTagAddedFlag;
 
