@@ -31,28 +31,31 @@ template <bool kAnsi>
 bool CopyAndSplit(std::string_view raw, std::span<std::string> blocks,
                   LastLines& last) {
   using Scan = common::MarkCopyScan<kAnsi>;
-  static_assert(kTextBlockSize % Scan::kStep == 0);
+  static_assert(kTextBlockSize == 2 * Scan::kStep);
   Scan scan(kLineEnd, '[');
   const size_t records = raw.size() / kTextBlockSize;
   size_t at = 0;            // where the line being read begins
   size_t before = kNoLine;  // where the line before it begins
   size_t lines = 0;
   bool cut = false;
+  auto lineEnds = [&](size_t from, uint64_t marks) {
+    for (; marks != 0; marks &= marks - 1) {
+      size_t end = from + static_cast<unsigned>(std::countr_zero(marks));
+      cut |= end - at > kMaxLineLength;
+      if (end != at) last = {at, end, before};
+      before = at;
+      at = end + 1;
+      ++lines;
+    }
+  };
   for (size_t b = 0; b < records; ++b) {
     std::string& block = blocks[b];
     block.resize(kTextBlockSize);
-    for (size_t k = 0; k < kTextBlockSize; k += Scan::kStep) {
-      const size_t from = b * kTextBlockSize + k;
-      uint64_t marks = scan.Step(raw.data() + from, block.data() + k);
-      for (; marks != 0; marks &= marks - 1) {
-        size_t end = from + static_cast<size_t>(std::countr_zero(marks));
-        cut |= end - at > kMaxLineLength;
-        if (end != at) last = {at, end, before};
-        before = at;
-        at = end + 1;
-        ++lines;
-      }
-    }
+    // A block is two steps, written out.
+    const size_t from = b * kTextBlockSize;
+    lineEnds(from, scan.Step(raw.data() + from, block.data()));
+    lineEnds(from + Scan::kStep, scan.Step(raw.data() + from + Scan::kStep,
+                                           block.data() + Scan::kStep));
   }
   return !scan.SawOthers() && !cut && lines <= kSplitLineLimit;
 }

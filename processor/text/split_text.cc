@@ -132,7 +132,7 @@ bool SplitPlain(std::string_view text, MessageLines& lines, TextFlags& flags) {
     const size_t cutFrom =
         p + Scan::kStep > kSplitLineLimit + 1 ? 0 : kMaxLineLength + 1;
     for (; marks != 0; marks &= marks - 1) {
-      size_t end = from + static_cast<size_t>(std::countr_zero(marks));
+      size_t end = from + static_cast<unsigned>(std::countr_zero(marks));
       size_t length = end - at;
       if (length >= cutFrom) [[unlikely]] {
         if (p > kSplitLineLimit) continue;
