@@ -1,7 +1,7 @@
-// Tests and changes of text taken eight bytes at a time, for the steps
-// every imported message passes through (its text split, its names
-// raised). Each byte of a word is looked at on its own: no carry or borrow
-// crosses into the next byte where the result depends on it.
+// Tests, copies and changes of text taken eight or more bytes at a time,
+// for the steps every message passes through (its text split and packed,
+// its names raised). Each byte of a word is looked at on its own: no carry
+// or borrow crosses into the next byte where the result depends on it.
 #pragma once
 
 #include <bit>

@@ -44,6 +44,25 @@ TEST(ByteWords, BlankTailFromEveryPlaceAsByteByByte) {
   }
 }
 
+// Every length a last block may need, with guard bytes around the piece:
+// the copy and the blanks cover the piece exactly.
+TEST(ByteWords, ShortCopiesAndBlanksCoverThePieceExactly) {
+  for (size_t n = 0; n <= 130; ++n) {
+    std::string from(n + 32, '\0');
+    for (size_t k = 0; k < from.size(); ++k)
+      from[k] = static_cast<char>('a' + k % 26);
+    std::string to(n + 32, '#');
+    CopyShort(to.data() + 16, from.data() + 16, n);
+    ASSERT_EQ(to,
+              std::string(16, '#') + from.substr(16, n) + std::string(16, '#'))
+        << n;
+    BlankShort(to.data() + 16, n);
+    ASSERT_EQ(to,
+              std::string(16, '#') + std::string(n, ' ') + std::string(16, '#'))
+        << n;
+  }
+}
+
 // Every byte value at places all over a step, with and without the other
 // byte: the copy, the marks and what the scan saw as byte by byte.
 template <bool kWithOther>
