@@ -620,6 +620,46 @@ TEST(TextSteps, PlainMessagesAtOnceAsTheStepsOneByOne) {
             1);
 }
 
+TEST(TextSteps, RandomRecordsAtOnceAsTheStepsOneByOne) {
+  // Records of bytes the rules look at, in lines of every length: what the
+  // plain way takes it must pack as the steps do.
+  const std::string alphabet = "ab  -->PCRNET4.*[`\xFE\xE3\xE3\xE3\x07";
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245 + 12345;
+    return seed >> 8;
+  };
+  std::array<std::string, 150> blocks, expected;
+  int atOnce = 0;
+  for (int round = 0; round < 20000; ++round) {
+    std::string text(128 * (1 + next() % 3), ' ');
+    size_t used = next() % text.size();
+    for (size_t k = 0; k < used; ++k)
+      text[k] = next() % 4 == 0 ? alphabet[next() % alphabet.size()]
+                                : static_cast<char>('a' + next() % 26);
+    bool ansi = next() % 2 == 0;
+    char mark = next() % 2 == 0 ? ' ' : '*';
+    TagOptions tags{.tagLine = kT, .forceTag = next() % 4 == 0};
+    TagCounters counters, stepCounters;
+    TextFlags flags, stepFlags;
+    Dirty(blocks);
+    int n = PackPlainMessage(text, ansi, mark, tags, counters, blocks, flags);
+    if (n == 0) continue;
+    ++atOnce;
+    MessageLines lines;
+    SplitText(text, ansi, lines, stepFlags);
+    ProcessTagLines(lines, mark, tags, stepCounters, stepFlags);
+    Dirty(expected);
+    int m = PackLines(lines, expected);
+    ASSERT_EQ(Joined(std::span(blocks).first(n)),
+              Joined(std::span(expected).first(m)))
+        << round;
+    ASSERT_EQ(flags, stepFlags) << round;
+    ASSERT_EQ(counters.origin, stepCounters.origin) << round;
+  }
+  EXPECT_GT(atOnce, 1000);
+}
+
 TEST(TextSteps, PackAfterLinesOfTheSplitAreGivenOtherTexts) {
   const std::string text =
       "one" + kE + "two" + kE + "three" + kE + "four" + kE + "five" + kE;
