@@ -85,9 +85,26 @@ bool WalkStopsAtOnce(const MessageLines& t) {
                                 : t.line[static_cast<size_t>(t.count - 1)]);
 }
 
+// Whether scrambled tag lines are repaired.
+bool FixesZkTags(const TagOptions& o) {
+  return o.fixZkTags && o.scrambleKey.size() == kScrambleKeyLength;
+}
+
+// Whether the message ends in a tear line and one tag line below it, as
+// most that come from a host do, which the walk passes over without a
+// change when no scrambled tag line is repaired: it sees the tag line and
+// stops at the tear line, unless a "-> Meg" line above that takes its
+// place.
+bool EndsInTearAndTagLine(const MessageLines& t, const TagOptions& o) {
+  if (t.count < 2 || FixesZkTags(o)) return false;
+  const size_t n = static_cast<size_t>(t.count);
+  return Prefixes(t.line[n]) == kTag && Prefixes(t.line[n - 1]) == kTear &&
+         (n < 3 || !t.line[n - 2].starts_with(kMegPrefix));
+}
+
 WalkResult Walk(MessageLines& t, char& tagMark, const TagOptions& o,
                 TagCounters& counters, TextFlags& flags) {
-  const bool fixZk = o.fixZkTags && o.scrambleKey.size() == kScrambleKeyLength;
+  const bool fixZk = FixesZkTags(o);
   LineTexts& line = t.line;
   auto at = [&](int k) { return std::as_const(line)[static_cast<size_t>(k)]; };
   WalkResult w;
@@ -185,8 +202,10 @@ void ProcessTagLines(MessageLines& lines, char& tagMark, const TagOptions& o,
                      TagCounters& counters, TextFlags& flags) {
   MessageLines& t = lines;
   t.count = std::clamp(t.count, 0, kMaxMessageLines);
-  WalkResult w =
-      WalkStopsAtOnce(t) ? WalkResult{} : Walk(t, tagMark, o, counters, flags);
+  WalkResult w = WalkStopsAtOnce(t) ? WalkResult{}
+                 : EndsInTearAndTagLine(t, o)
+                     ? WalkResult{true, t.count - 1}
+                     : Walk(t, tagMark, o, counters, flags);
 
   const TagAdd add = TagToAdd(o, tagMark);
   if (add == TagAdd::kTag) {
