@@ -77,6 +77,7 @@ struct WalkResult {
   int tearLine = 0;  // 0: none
 };
 
+// TagWalkStopsAtOnce for the table's last two lines.
 bool WalkStopsAtOnce(const MessageLines& t) {
   if (t.count < 1) return true;
   return TagWalkStopsAtOnce(t.line[static_cast<size_t>(t.count)],
@@ -202,6 +203,7 @@ void ProcessTagLines(MessageLines& lines, char& tagMark, const TagOptions& o,
                      TagCounters& counters, TextFlags& flags) {
   MessageLines& t = lines;
   t.count = std::clamp(t.count, 0, kMaxMessageLines);
+  // The walk is not started for the two endings most messages have.
   WalkResult w = WalkStopsAtOnce(t) ? WalkResult{}
                  : EndsInTearAndTagLine(t, o)
                      ? WalkResult{true, t.count - 1}
