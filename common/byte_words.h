@@ -1,7 +1,7 @@
-// Tests and changes of text taken eight bytes at a time, for the steps
-// every imported message passes through (its text split, its names
-// raised). Each byte of a word is looked at on its own: no carry or borrow
-// crosses into the next byte where the result depends on it.
+// Tests, copies and changes of text taken eight or more bytes at a time,
+// for the steps every message passes through (its text split and packed,
+// its names raised). Each byte of a word is looked at on its own: no carry
+// or borrow crosses into the next byte where the result depends on it.
 #pragma once
 
 #include <bit>
@@ -95,40 +95,122 @@ inline size_t BlankTailStart(std::string_view text) {
   return end;
 }
 
-// One look at 32 bytes for a text split at a mark byte: bit k of `marks`
-// is set when byte k is `mark`, and `others` is not 0 when any byte is
-// below 0x20 or is `other`.
-struct MarkScan {
-  uint32_t marks;
-  uint32_t others;
-};
-
-inline MarkScan ScanThirtyTwo(const char* p, char mark, char other) {
+// Copies of a few dozen bytes, as the text steps make for a message's
+// last block: sixteen at a time, the last sixteen ending where the piece
+// ends, so nothing past it is read or written. The compiler would make a
+// copy whose length it can bound a string instruction, which takes a step
+// per word.
+inline void CopyShort(char* to, const char* from, size_t n) {
 #if defined(__SSE2__)
-  // Where the processor has it, sixteen compared at once; a byte is below
-  // 0x20 when its unsigned minimum with 0x1F is itself.
-  const __m128i marks = _mm_set1_epi8(mark);
-  const __m128i low = _mm_set1_epi8(0x1F);
-  const __m128i others = _mm_set1_epi8(other);
-  __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-  __m128i odd = _mm_or_si128(
-      _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(a, low), a),
-                   _mm_cmpeq_epi8(_mm_min_epu8(b, low), b)),
-      _mm_or_si128(_mm_cmpeq_epi8(a, others), _mm_cmpeq_epi8(b, others)));
-  uint32_t m =
-      static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, marks))) |
-      static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, marks))) << 16;
-  return {m, static_cast<uint32_t>(_mm_movemask_epi8(odd))};
-#else
-  MarkScan scan{0, 0};
-  for (int k = 0; k < 32; ++k) {
-    char c = p[k];
-    if (c == mark) scan.marks |= 1u << k;
-    if (static_cast<uint8_t>(c) < 0x20 || c == other) scan.others |= 1u << k;
+  if (n >= 16) {
+    size_t k = 0;
+    for (; k + 16 < n; k += 16)
+      _mm_storeu_si128(
+          reinterpret_cast<__m128i*>(to + k),
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)));
+    _mm_storeu_si128(
+        reinterpret_cast<__m128i*>(to + n - 16),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + n - 16)));
+    return;
   }
-  return scan;
 #endif
+  // Below sixteen: two words of eight, four or one byte, which may overlap.
+  if (n >= 8) {
+    uint64_t a, b;
+    std::memcpy(&a, from, 8);
+    std::memcpy(&b, from + n - 8, 8);
+    std::memcpy(to, &a, 8);
+    std::memcpy(to + n - 8, &b, 8);
+  } else if (n >= 4) {
+    uint32_t a, b;
+    std::memcpy(&a, from, 4);
+    std::memcpy(&b, from + n - 4, 4);
+    std::memcpy(to, &a, 4);
+    std::memcpy(to + n - 4, &b, 4);
+  } else {
+    for (size_t k = 0; k < n; ++k) to[k] = from[k];
+  }
 }
+
+// The same for `n` blanks.
+inline void BlankShort(char* to, size_t n) {
+  static constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                       ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  for (; n > 16; n -= 16, to += 16) CopyShort(to, kBlanks, 16);
+  CopyShort(to, kBlanks, n);
+}
+
+// A text copied 64 bytes at a time for a split at a mark byte, looked at
+// as it goes: each step tells where the mark falls in the bytes it copied,
+// and the scan remembers whether any byte so far was below 0x20 or, with
+// `kWithOther`, was the other byte given. The split asks about those only
+// once per text, so they are gathered, not told step by step.
+template <bool kWithOther>
+class MarkCopyScan {
+ public:
+  static constexpr size_t kStep = 64;
+
+  MarkCopyScan(char mark, char other)
+#if defined(__SSE2__)
+      : mark_(_mm_set1_epi8(mark)),
+        other_(_mm_set1_epi8(other)),
+        least_(_mm_set1_epi8(-1)),
+        others_(_mm_setzero_si128())
+#else
+      : mark_(mark),
+        other_(other)
+#endif
+  {
+  }
+
+  // Copies the kStep bytes at `in` to `out`; bit k is set when byte k is
+  // the mark.
+  uint64_t Step(const char* in, char* out) {
+#if defined(__SSE2__)
+    // Written out four times: the compiler does not unroll the loop.
+    return Sixteen(in, out, 0) | Sixteen(in, out, 1) << 16 |
+           Sixteen(in, out, 2) << 32 | Sixteen(in, out, 3) << 48;
+#else
+    uint64_t marks = 0;
+    for (size_t k = 0; k < kStep; ++k) {
+      char c = in[k];
+      out[k] = c;
+      if (c == mark_) marks |= uint64_t{1} << k;
+      if (static_cast<uint8_t>(c) < 0x20 || (kWithOther && c == other_))
+        seen_ = true;
+    }
+    return marks;
+#endif
+  }
+
+  bool SawOthers() const {
+#if defined(__SSE2__)
+    // 0x20 minus the least byte, kept at 0, is not 0 for one below 0x20.
+    __m128i low = _mm_subs_epu8(_mm_set1_epi8(0x20), least_);
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(low, others_),
+                                            _mm_setzero_si128())) != 0xFFFF;
+#else
+    return seen_;
+#endif
+  }
+
+ private:
+#if defined(__SSE2__)
+  uint64_t Sixteen(const char* in, char* out, int k) {
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in) + k);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out) + k, a);
+    // The least byte at each place is kept, and looked at once.
+    least_ = _mm_min_epu8(least_, a);
+    if constexpr (kWithOther)
+      others_ = _mm_or_si128(others_, _mm_cmpeq_epi8(a, other_));
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, mark_)));
+  }
+
+  __m128i mark_, other_, least_, others_;
+#else
+  char mark_, other_;
+  bool seen_ = false;
+#endif
+};
 
 }  // namespace common

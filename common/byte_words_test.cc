@@ -52,23 +52,53 @@ TEST(ByteWords, BlankTailFromEveryPlaceAsByteByByte) {
   }
 }
 
-TEST(ByteWords, ScanOfThirtyTwoAsByteByByte) {
+// Every length a last block may need, with guard bytes around the piece:
+// the copy and the blanks cover the piece exactly.
+TEST(ByteWords, ShortCopiesAndBlanksCoverThePieceExactly) {
+  for (size_t n = 0; n <= 130; ++n) {
+    std::string from(n + 32, '\0');
+    for (size_t k = 0; k < from.size(); ++k)
+      from[k] = static_cast<char>('a' + k % 26);
+    std::string to(n + 32, '#');
+    CopyShort(to.data() + 16, from.data() + 16, n);
+    ASSERT_EQ(to,
+              std::string(16, '#') + from.substr(16, n) + std::string(16, '#'))
+        << n;
+    BlankShort(to.data() + 16, n);
+    ASSERT_EQ(to,
+              std::string(16, '#') + std::string(n, ' ') + std::string(16, '#'))
+        << n;
+  }
+}
+
+// Every byte value at places all over a step, with and without the other
+// byte: the copy, the marks and what the scan saw as byte by byte.
+template <bool kWithOther>
+void CheckCopyScan() {
+  constexpr size_t kStep = MarkCopyScan<kWithOther>::kStep;
   for (int c = 0; c < 256; ++c) {
-    for (size_t at = 0; at < 32; at += 5) {
-      std::string bytes(32, 'a');
-      bytes[31] = '\xE3';
-      bytes[at] = static_cast<char>(c);
-      MarkScan scan = ScanThirtyTwo(bytes.data(), '\xE3', '[');
-      uint32_t marks = 0, others = 0;
-      for (size_t k = 0; k < 32; ++k) {
-        if (bytes[k] == '\xE3') marks |= 1u << k;
-        if (static_cast<uint8_t>(bytes[k]) < 0x20 || bytes[k] == '[')
-          others |= 1u << k;
-      }
-      ASSERT_EQ(scan.marks, marks) << "byte " << c << " at " << at;
-      ASSERT_EQ(scan.others != 0, others != 0) << "byte " << c << " at " << at;
+    for (size_t at = 0; at < kStep; at += 7) {
+      std::string bytes(2 * kStep, 'a');
+      bytes[kStep - 1] = '\xE3';
+      bytes[kStep + at] = static_cast<char>(c);
+      std::string copy(2 * kStep, '\0');
+      MarkCopyScan<kWithOther> scan('\xE3', '[');
+      uint64_t first = scan.Step(bytes.data(), copy.data());
+      ASSERT_EQ(first, uint64_t{1} << (kStep - 1));
+      ASSERT_FALSE(scan.SawOthers());
+      uint64_t marks = scan.Step(bytes.data() + kStep, copy.data() + kStep);
+      ASSERT_EQ(copy, bytes);
+      uint64_t expected = c == 0xE3 ? uint64_t{1} << at : 0;
+      ASSERT_EQ(marks, expected) << "byte " << c << " at " << at;
+      bool other = c < 0x20 || (kWithOther && c == '[');
+      ASSERT_EQ(scan.SawOthers(), other) << "byte " << c << " at " << at;
     }
   }
+}
+
+TEST(ByteWords, CopyScanAsByteByByte) {
+  CheckCopyScan<false>();
+  CheckCopyScan<true>();
 }
 
 }  // namespace

@@ -15,13 +15,11 @@ ReplyHeader::ReplyHeader(uint16_t hostConference) {
   EncodeQwkHeader(fresh, block_);
 }
 
-int ConvertReplyText(std::string_view raw, char tagMark, const ReplyText& how,
-                     TagCounters& counters, MessageLines& lines,
-                     std::span<std::string> blocks, TextFlags& flags) {
-  // Into the caller's flags, which keep their room from message to message.
-  // The two steps raise no flag alike, so none of the tag-line step's is
-  // taken for a repeat of the split's last.
-  flags.clear();
+int ConvertReplyTextStepByStep(std::string_view raw, char tagMark,
+                               const ReplyText& how, TagCounters& counters,
+                               MessageLines& lines,
+                               std::span<std::string> blocks,
+                               TextFlags& flags) {
   SplitText(raw, how.ansiAllowed, lines, flags);
   ProcessTagLines(lines, tagMark, how.tags, counters, flags);
   return PackLines(lines, blocks);

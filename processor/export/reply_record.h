@@ -11,6 +11,7 @@
 #include "processor/stores/message_header.h"
 #include "processor/stores/qwk_header.h"
 #include "processor/text/message_lines.h"
+#include "processor/text/plain_message.h"
 #include "processor/text/tag_lines.h"
 #include "processor/text/text_flags.h"
 
@@ -48,10 +49,30 @@ struct ReplyText {
 
 // Runs the split, tag-line and pack steps on the raw text of a message
 // whose tag mark (from its origin byte) is `tagMark`, using `lines` as the
-// line table, and fills blocks[0..] with the text blocks. Returns their
-// number; `flags` gets the flags the steps raised, in order.
-int ConvertReplyText(std::string_view raw, char tagMark, const ReplyText& how,
-                     TagCounters& counters, MessageLines& lines,
-                     std::span<std::string> blocks, TextFlags& flags);
+// line table where the message needs one (most do not: the table is then
+// left as it was), and fills blocks[0..] with the text blocks. Returns
+// their number; `flags` gets the flags the steps raised, in order.
+// The steps one by one, for the messages the plain way does not take.
+int ConvertReplyTextStepByStep(std::string_view raw, char tagMark,
+                               const ReplyText& how, TagCounters& counters,
+                               MessageLines& lines,
+                               std::span<std::string> blocks, TextFlags& flags);
+// Inline: it runs for every message, and mostly only calls the plain way.
+inline int ConvertReplyText(std::string_view raw, char tagMark,
+                            const ReplyText& how, TagCounters& counters,
+                            MessageLines& lines, std::span<std::string> blocks,
+                            TextFlags& flags) {
+  // Into the caller's flags, which keep their room from message to message.
+  // The two steps raise no flag alike, so none of the tag-line step's is
+  // taken for a repeat of the split's last.
+  flags.clear();
+  // Most messages go straight from their records into the blocks.
+  if (int n = PackPlainMessage(raw, how.ansiAllowed, tagMark, how.tags,
+                               counters, blocks, flags);
+      n > 0)
+    return n;
+  return ConvertReplyTextStepByStep(raw, tagMark, how, counters, lines, blocks,
+                                    flags);
+}
 
 }  // namespace velt

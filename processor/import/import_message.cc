@@ -106,7 +106,6 @@ PacketImport::After PacketImport::HandleMessage(PacketMessage& m) {
   // At once: what a crash between the append and this write can store
   // twice is this one message.
   WriteJournal(!flags.trash);
-  lines_.Clear();
   WindowNewLine(core);
   if (!flags.trash && MessageTick(s_) == Tick::kStop) return After::kStop;
   return After::kGoOn;
@@ -146,8 +145,11 @@ void PacketImport::SplitAndTag(const PacketMessage& m, MessageFlags& flags,
   const Settings& settings = s_.config.settings;
   const ConferenceMaps& maps = s_.config.maps;
   tagMark = TagMarkFromByte(static_cast<uint8_t>(m.header.NetTagFlag));
-  ShowTextFlags(
-      c, SplitText(walk_.TextOf(m), AnsiAllowed(maps, currentLocal_), lines_));
+  TextFlags& textFlags = textFlags_;
+  textFlags.clear();
+  SplitText(walk_.TextOf(m), AnsiAllowed(maps, currentLocal_), lines_,
+            textFlags);
+  ShowTextFlags(c, textFlags);
 
   // Our own message come back from the host: the number it was given goes
   // to the next message (with the pointer, which only stored messages
@@ -170,7 +172,9 @@ void PacketImport::SplitAndTag(const PacketMessage& m, MessageFlags& flags,
   // count is MessageTick's.
   TagCounters counters;
   counters.zkTagCount = s_.counters.zkTagCount;
-  ShowTextFlags(c, ProcessTagLines(lines_, tagMark, options, counters));
+  textFlags.clear();
+  ProcessTagLines(lines_, tagMark, options, counters, textFlags);
+  ShowTextFlags(c, textFlags);
   s_.counters.zkTagCount = counters.zkTagCount;
 
   if (HasTrashTag(lines_, settings.tcanTag) && TrashAfterNumbering(flags))

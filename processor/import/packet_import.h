@@ -31,6 +31,7 @@
 #include "processor/stores/message_base_writer.h"
 #include "processor/text/message_lines.h"
 #include "processor/text/pack_lines.h"
+#include "processor/text/text_flags.h"
 
 namespace velt {
 
@@ -107,6 +108,7 @@ class PacketImport {
   bool unmappedSeen_ = false;
 
   MessageLines lines_;
+  TextFlags textFlags_;  // the text steps' flags, kept for their room
   std::array<std::string, kImportBlocks> blocks_{};
   MessageToStore stored_;  // the message being stored, kept for its room
   std::string lineText_;   // the rest of its screen line, the same

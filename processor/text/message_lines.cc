@@ -32,7 +32,7 @@ void LineTexts::Set(size_t i, std::string_view head, std::string_view tail) {
   pieces_[i] = {static_cast<uint32_t>(used_), static_cast<uint32_t>(size)};
   used_ += size + 1;
   Grow(i);
-  Changed(i);
+  Written(i, pieces_[i].at);
 }
 
 void LineTexts::Copy(size_t to, size_t from) {
@@ -48,20 +48,20 @@ void LineTexts::Clear() {
   used_ = 0;
 }
 
-char* LineTexts::Start(std::string_view text, size_t slack) {
+char* LineTexts::Start(std::string_view text) {
   // A piece of the table itself is copied out first: the buffer is
   // rewritten and may move.
-  if (Holds(text)) return StartFromCopy(text, slack);
+  if (Holds(text)) return StartFromCopy(text);
   Clear();
-  Reserve(text.size() + slack);
+  Reserve(text.size());
   if (!text.empty()) std::memcpy(buffer_.data(), text.data(), text.size());
   used_ = text.size();
   return buffer_.data();
 }
 
-char* LineTexts::StartFromCopy(std::string_view text, size_t slack) {
+char* LineTexts::StartFromCopy(std::string_view text) {
   std::string copy(text);
-  return Start(copy, slack);
+  return Start(copy);
 }
 
 std::string_view LineTexts::Run(size_t first, size_t last,

@@ -56,7 +56,7 @@ class LineTexts {
                   static_cast<uint32_t>(text.size())};
     used_ += text.size() + 1;
     Grow(i);
-    Changed(i);
+    Written(i, pieces_[i].at);
   }
   void Empty(size_t i) {
     pieces_[i] = {};
@@ -69,9 +69,8 @@ class LineTexts {
   void Clear();
 
   // For the split step: every line emptied and the buffer made `text`,
-  // whose bytes the step may then change one for one, with `slack` bytes
-  // of room behind it that may be read...
-  char* Start(std::string_view text, size_t slack = 0);
+  // whose bytes the step may then change one for one...
+  char* Start(std::string_view text);
   // ...and line i the piece of it at `at`...
   void Place(size_t i, size_t at, size_t size) {
     pieces_[i] = {static_cast<uint32_t>(at), static_cast<uint32_t>(size)};
@@ -82,38 +81,70 @@ class LineTexts {
   // that Run need not look at them again.
   void MarkPlain(size_t n) { plain_ = n; }
 
+  // A line as a piece of the buffer. A message's text is far below 4 GiB:
+  // its block count has six digits.
+  struct Piece {
+    uint32_t at = 0;
+    uint32_t size = 0;
+  };
+  // For the split step's own copy of a text: `room` bytes at the buffer's
+  // start for the step to write, over what the lines held...
+  char* StartRoom(size_t room) {
+    used_ = 0;
+    plain_ = 0;
+    Reserve(room);
+    return buffer_.data();
+  }
+  // ...and the pieces of lines 1..kSplitLineLimit for it to set, without
+  // the bookkeeping of Place for each...
+  Piece* Pieces() { return pieces_.data(); }
+  // ...and then told that it set lines 1..n, which every line past them
+  // empties, and that the first `used` bytes hold their texts. Only the
+  // lines the last message had past n are emptied: most have about as
+  // many lines as the one before.
+  void Placed(size_t n, size_t used) {
+    for (size_t i = n + 1; i <= high_; ++i) pieces_[i] = {};
+    high_ = n;
+    used_ = used;
+  }
+
   // Lines first..last as one piece of the buffer, each with its line end,
   // as far as each follows the one before there; `lines` tells how many.
   // None when line `first` has no line end behind it.
   std::string_view Run(size_t first, size_t last, size_t& lines) const;
 
-  friend bool operator==(const LineTexts& a, const LineTexts& b);
-
- private:
-  // A message's text is far below 4 GiB: its block count has six digits.
-  struct Piece {
-    uint32_t at = 0;
-    uint32_t size = 0;
-  };
-
-  void Grow(size_t i) {
-    if (i > high_) high_ = i;
-  }
   // Whether s is a piece of the buffer, which may move as it grows.
   bool Holds(std::string_view s) const {
     std::less_equal<const char*> atOrBefore;
     return atOrBefore(buffer_.data(), s.data()) &&
            atOrBefore(s.data() + s.size(), buffer_.data() + used_);
   }
+
+  friend bool operator==(const LineTexts& a, const LineTexts& b);
+
+ private:
+  void Grow(size_t i) {
+    if (i > high_) high_ = i;
+  }
   void Changed(size_t i) {
     if (i >= 1 && i <= plain_) plain_ = i - 1;
+  }
+  // Line i given a new text, written at `at` with its line end: behind
+  // the lines lying plain before it, as the lines the tag-line step adds
+  // to most messages are, it lies plain too.
+  void Written(size_t i, size_t at) {
+    Changed(i);
+    if (i == plain_ + 1 && at == PlainEnd()) plain_ = i;
+  }
+  size_t PlainEnd() const {
+    return plain_ == 0 ? 0 : pieces_[plain_].at + pieces_[plain_].size + 1;
   }
   // Room for n more bytes; the buffer's data may move.
   void Reserve(size_t n) {
     if (used_ + n > buffer_.size()) GrowBuffer(n);
   }
   void GrowBuffer(size_t n);
-  char* StartFromCopy(std::string_view text, size_t slack);
+  char* StartFromCopy(std::string_view text);
 
   // The buffer is as long as its room, so that bytes are written into it
   // without filling it first; used_ of them hold lines.

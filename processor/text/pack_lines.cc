@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "common/byte_words.h"
+
 namespace velt {
 
 namespace {
@@ -26,7 +28,7 @@ class BlockFiller {
       if (take == kTextBlockSize)
         std::memcpy(out_, piece.data(), kTextBlockSize);
       else
-        std::memcpy(out_ + at_, piece.data(), take);
+        common::CopyShort(out_ + at_, piece.data(), take);
       at_ += take;
       piece.remove_prefix(take);
     }
@@ -38,7 +40,7 @@ class BlockFiller {
 
   // The last block's rest blanked; the number of blocks filled.
   size_t Finish() {
-    std::memset(out_ + at_, ' ', kTextBlockSize - at_);
+    common::BlankShort(out_ + at_, kTextBlockSize - at_);
     return b_ + 1;
   }
 
@@ -63,6 +65,30 @@ class BlockFiller {
   char* out_;
 };
 
+// Text from a block's start, as one piece, into whole blocks: each full
+// block one copy of known length, the last one's rest blanked. False, with
+// nothing written, when the text needs more blocks than there are.
+bool PutWhole(std::string_view text, std::span<std::string> blocks,
+              size_t& filled) {
+  const size_t full = text.size() / kTextBlockSize;
+  const size_t rest = text.size() % kTextBlockSize;
+  // An empty text still fills one block with blanks.
+  filled = full + (rest != 0 || full == 0 ? 1 : 0);
+  if (filled > blocks.size()) return false;
+  const char* from = text.data();
+  for (size_t b = 0; b < full; ++b, from += kTextBlockSize) {
+    blocks[b].resize(kTextBlockSize);
+    std::memcpy(blocks[b].data(), from, kTextBlockSize);
+  }
+  if (full < filled) {
+    std::string& block = blocks[full];
+    block.resize(kTextBlockSize);
+    common::CopyShort(block.data(), from, rest);
+    common::BlankShort(block.data() + rest, kTextBlockSize - rest);
+  }
+  return true;
+}
+
 }  // namespace
 
 int PackLines(const MessageLines& lines, std::span<std::string> blocks) {
@@ -73,10 +99,17 @@ int PackLines(const MessageLines& lines, std::span<std::string> blocks) {
   // Lines that lie one after another in the table's buffer, line ends and
   // all, go in one piece: most messages are one such run and the lines
   // the tag-line step added.
+  const size_t last = static_cast<size_t>(n);
+  size_t covered = 0;
+  std::string_view run;
+  if (last >= 1) run = lines.line.Run(1, last, covered);
+  size_t filled = 0;
+  if (covered == last && PutWhole(run, blocks, filled))
+    return static_cast<int>(filled);
+
   BlockFiller filler(blocks);
-  for (size_t i = 1, last = static_cast<size_t>(n); i <= last;) {
-    size_t covered = 0;
-    std::string_view run = lines.line.Run(i, last, covered);
+  for (size_t i = 1; i <= last;) {
+    run = lines.line.Run(i, last, covered);
     if (covered == 0) {
       filler.Put(lines.line[i]);
       filler.Put(kLineEnd);

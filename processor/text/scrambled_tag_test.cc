@@ -163,24 +163,26 @@ TEST(ScrambledTag, TheTagStepRepairsOnlyWithFixZkAndAKey) {
       {"on with a key of 71", true, key.substr(1), false},
       {"off with a key", false, key, false},
   };
-  for (const Case& c : cases) {
-    MessageLines lines;
-    SplitText("Hello\xE3" + scrambled + "\xE3", false, lines);
-    char mark = '*';
-    TagCounters counters{.origin = 0, .zkTagCount = 7};
-    TextFlags flags = ProcessTagLines(lines, mark,
-                                      {.tagLine = " * T",
-                                       .versionBracket = "[V]",
-                                       .fixZkTags = c.fixZk,
-                                       .scrambleKey = c.key},
-                                      counters);
-    ASSERT_EQ(lines.count, 3) << c.name;
-    EXPECT_EQ(lines.line[3], c.decoded ? head + "My Board|" : scrambled)
-        << c.name;
-    EXPECT_EQ(counters.zkTagCount, c.decoded ? 8 : 7) << c.name;
-    EXPECT_EQ(flags, c.decoded ? (TextFlags{kSeen, kDecoded}) : TextFlags{})
-        << c.name;
-  }
+  // With and without the tear line a host puts above its tag line.
+  for (const Case& c : cases)
+    for (std::string tear : {"", "---\xE3"}) {
+      MessageLines lines;
+      SplitText("Hello\xE3" + tear + scrambled + "\xE3", false, lines);
+      char mark = '*';
+      TagCounters counters{.origin = 0, .zkTagCount = 7};
+      TextFlags flags = ProcessTagLines(lines, mark,
+                                        {.tagLine = " * T",
+                                         .versionBracket = "[V]",
+                                         .fixZkTags = c.fixZk,
+                                         .scrambleKey = c.key},
+                                        counters);
+      ASSERT_EQ(lines.count, 3) << c.name;
+      EXPECT_EQ(lines.line[3], c.decoded ? head + "My Board|" : scrambled)
+          << c.name;
+      EXPECT_EQ(counters.zkTagCount, c.decoded ? 8 : 7) << c.name;
+      EXPECT_EQ(flags, c.decoded ? (TextFlags{kSeen, kDecoded}) : TextFlags{})
+          << c.name;
+    }
 }
 
 }  // namespace

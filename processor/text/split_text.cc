@@ -17,8 +17,6 @@ namespace {
 constexpr char kEsc = '\x1B';
 constexpr int kReplacedColumn = 77;
 constexpr int kCutColumn = 79;
-// The bytes the split looks at in one step.
-constexpr size_t kScanSlack = 32;
 
 // The control characters every conference gets rid of, each with what
 // replaces it; 0 for the bytes that stay.
@@ -108,30 +106,76 @@ class LineCutter {
 };
 
 // The split of a text holding nothing to replace, which most do: one pass
-// over it, 32 bytes at a time, finds its line ends and sees that. A rule
-// of ReplaceControls only ever replaces a byte below 0x20, and with ANSI
-// permission one followed by "[". False, with nothing counted, for a text
-// that may have something to replace. `t` has kScanSlack bytes of room
-// behind textEnd, which are read but left out.
-bool SplitPlain(const char* t, size_t textEnd, bool ansiAllowed,
-                MessageLines& lines, TextFlags& flags) {
-  const char other = ansiAllowed ? '[' : '\0';
-  LineCutter cutter(lines);
-  // Looked at once at the end: a text that has any is split anew.
-  uint32_t others = 0;
-  for (size_t i = 0; i < textEnd; i += kScanSlack) {
-    common::MarkScan scan = common::ScanThirtyTwo(t + i, kLineEnd, other);
-    if (size_t rest = textEnd - i; rest < kScanSlack) {
-      uint32_t in = (uint32_t{1} << rest) - 1;
-      scan.marks &= in;
-      scan.others &= in;
+// copies it into the table 64 bytes at a time, finds its line ends and sees
+// that. A rule of ReplaceControls only ever replaces a byte below 0x20, and
+// with ANSI permission one followed by "[". False for a text that may have
+// something to replace, the table then to be filled anew. The blank
+// filling of the last record is copied and looked at too: it holds no line
+// end and nothing to replace, and looking for where it starts would cost
+// more than the few steps over it.
+template <bool kAnsi>
+bool SplitPlain(std::string_view text, MessageLines& lines, TextFlags& flags) {
+  using Scan = common::MarkCopyScan<kAnsi>;
+  const size_t size = text.size();
+  LineTexts& table = lines.line;
+  char* out =
+      table.StartRoom((size + Scan::kStep - 1) / Scan::kStep * Scan::kStep);
+  LineTexts::Piece* pieces = table.Pieces();
+  Scan scan(kLineEnd, '[');
+  size_t at = 0;     // where the line being read begins
+  size_t p = 1;      // its number
+  size_t plain = 0;  // the lines before the first cut one, once one is
+  bool cut = false;
+  auto lineEnds = [&](size_t from, uint64_t marks) {
+    // A step holds at most 64 line ends: only near the limit does each
+    // line need a look for it, which the one test for a cut then takes.
+    const size_t cutFrom =
+        p + Scan::kStep > kSplitLineLimit + 1 ? 0 : kMaxLineLength + 1;
+    for (; marks != 0; marks &= marks - 1) {
+      size_t end = from + static_cast<unsigned>(std::countr_zero(marks));
+      size_t length = end - at;
+      if (length >= cutFrom) [[unlikely]] {
+        if (p > kSplitLineLimit) continue;
+        if (length > kMaxLineLength) {
+          length = kMaxLineLength;
+          if (!cut) plain = p - 1;
+          cut = true;
+        }
+      }
+      pieces[p] = {static_cast<uint32_t>(at), static_cast<uint32_t>(length)};
+      at = end + 1;
+      ++p;
     }
-    others |= scan.others;
-    for (uint32_t m = scan.marks; m != 0; m &= m - 1)
-      cutter.LineEndAt(i + static_cast<size_t>(std::countr_zero(m)));
+  };
+  size_t i = 0;
+  for (; i + Scan::kStep <= size; i += Scan::kStep)
+    lineEnds(i, scan.Step(text.data() + i, out + i));
+  if (i < size) {
+    // The last bytes through a copy filled with blanks, which are neither.
+    char tail[Scan::kStep];
+    std::memset(tail, ' ', sizeof tail);
+    std::memcpy(tail, text.data() + i, size - i);
+    lineEnds(i, scan.Step(tail, out + i));
   }
-  if (others != 0) return false;
-  cutter.Finish(flags);
+  if (scan.SawOthers()) {
+    // The lines it set are left to be emptied with the others.
+    table.Placed(p - 1, 0);
+    return false;
+  }
+
+  // Trailing empty lines are not counted.
+  size_t last = p - 1;
+  while (last > 0 && pieces[last].size == 0) --last;
+  if (cut) RaiseFlag(flags, {'#', kCutColumn, kLightRed});
+  // Past the last line end nothing belongs to a line: lines given a new
+  // text are written from there on.
+  table.Placed(p - 1, at);
+  table.MarkPlain(std::min(cut ? plain : p - 1, last));
+  if (last == 0) {
+    table.Set(1, "???");
+    last = 1;
+  }
+  lines.count = static_cast<int>(last);
   return true;
 }
 
@@ -139,14 +183,19 @@ bool SplitPlain(const char* t, size_t textEnd, bool ansiAllowed,
 
 void SplitText(std::string_view text, bool ansiAllowed, MessageLines& lines,
                TextFlags& flags) {
+  // A text that is a piece of the table itself goes the long way, where it
+  // is copied out first.
+  if (!lines.line.Holds(text)) {
+    if (ansiAllowed ? SplitPlain<true>(text, lines, flags)
+                    : SplitPlain<false>(text, lines, flags))
+      return;
+  }
   // The blank filling of the last record is no part of the message, and
   // holds nothing to replace: only the text before it is taken.
   std::string_view kept = text.substr(0, common::BlankTailStart(text));
-  char* t = lines.line.Start(kept, kScanSlack);
-  if (SplitPlain(t, kept.size(), ansiAllowed, lines, flags)) return;
 
   // Replaced where the text lies in the table, and split there.
-  t = lines.line.Start(kept);
+  char* t = lines.line.Start(kept);
   ReplaceControls(t, kept.size(), ansiAllowed, flags);
   // A control byte may have become a blank at the text's end.
   size_t textEnd = common::BlankTailStart(std::string_view(t, kept.size()));

@@ -1,6 +1,8 @@
 #include "processor/text/tag_lines.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -27,13 +29,25 @@ constexpr unsigned kNet = 8;       // "NET" or "PCR"
 constexpr unsigned kMeg = 16;      // "-> Meg"
 constexpr unsigned kFourDot = 32;  // "4."
 
-unsigned Prefixes(std::string_view s) {
-  if (s.size() < 2) return 0;
+constexpr std::string_view kMegPrefix = "-> Meg";
+
+// The first bytes of the beginnings: a line starting with any other is
+// told at once, without the call to the look at the rest.
+constexpr std::array<bool, 256> kFirstBytes = [] {
+  std::array<bool, 256> first{};
+  for (char c : {' ', '-', 'P', 'N', '4'})
+    first[static_cast<uint8_t>(c)] = true;
+  return first;
+}();
+
+unsigned PrefixesAfterFirst(std::string_view s) {
   switch (s[0]) {
     case ' ':
       return s.starts_with(" \xFE ") || s.starts_with(" * ") ? kTag : 0;
     case '-':
-      return s.starts_with("---") ? kTear : s.starts_with("-> Meg") ? kMeg : 0;
+      return s.starts_with("---")        ? kTear
+             : s.starts_with(kMegPrefix) ? kMeg
+                                         : 0;
     case 'P':
       if (s[1] != 'C') return 0;
       return s.size() > 2 && s[2] == 'R' ? kPc | kNet : kPc;
@@ -44,6 +58,11 @@ unsigned Prefixes(std::string_view s) {
     default:
       return 0;
   }
+}
+
+inline unsigned Prefixes(std::string_view s) {
+  if (s.size() < 2 || !kFirstBytes[static_cast<uint8_t>(s[0])]) return 0;
+  return PrefixesAfterFirst(s);
 }
 
 // s from its 1-based position `from` on ("" past the end).
@@ -58,9 +77,35 @@ struct WalkResult {
   int tearLine = 0;  // 0: none
 };
 
+// TagWalkStopsAtOnce for the table's last two lines.
+bool WalkStopsAtOnce(const MessageLines& t) {
+  if (t.count < 1) return true;
+  return TagWalkStopsAtOnce(t.line[static_cast<size_t>(t.count)],
+                            t.count < 2
+                                ? std::string_view()
+                                : t.line[static_cast<size_t>(t.count - 1)]);
+}
+
+// Whether scrambled tag lines are repaired.
+bool FixesZkTags(const TagOptions& o) {
+  return o.fixZkTags && o.scrambleKey.size() == kScrambleKeyLength;
+}
+
+// Whether the message ends in a tear line and one tag line below it, as
+// most that come from a host do, which the walk passes over without a
+// change when no scrambled tag line is repaired: it sees the tag line and
+// stops at the tear line, unless a "-> Meg" line above that takes its
+// place.
+bool EndsInTearAndTagLine(const MessageLines& t, const TagOptions& o) {
+  if (t.count < 2 || FixesZkTags(o)) return false;
+  const size_t n = static_cast<size_t>(t.count);
+  return Prefixes(t.line[n]) == kTag && Prefixes(t.line[n - 1]) == kTear &&
+         (n < 3 || !t.line[n - 2].starts_with(kMegPrefix));
+}
+
 WalkResult Walk(MessageLines& t, char& tagMark, const TagOptions& o,
                 TagCounters& counters, TextFlags& flags) {
-  const bool fixZk = o.fixZkTags && o.scrambleKey.size() == kScrambleKeyLength;
+  const bool fixZk = FixesZkTags(o);
   LineTexts& line = t.line;
   auto at = [&](int k) { return std::as_const(line)[static_cast<size_t>(k)]; };
   WalkResult w;
@@ -142,6 +187,14 @@ WalkResult Walk(MessageLines& t, char& tagMark, const TagOptions& o,
 
 }  // namespace
 
+const TextFlag kTagAddedFlag{'\xFE', kAddedColumn, kLightGreen};
+
+bool TagWalkStopsAtOnce(std::string_view last, std::string_view above) {
+  // The other beginnings of the line above count only with a "4." line
+  // below it.
+  return !last.empty() && Prefixes(last) == 0 && !above.starts_with(kMegPrefix);
+}
+
 char TagMarkFromByte(uint8_t byte) {
   return byte == 0x00 || byte == 0xFF ? ' ' : static_cast<char>(byte);
 }
@@ -150,14 +203,19 @@ void ProcessTagLines(MessageLines& lines, char& tagMark, const TagOptions& o,
                      TagCounters& counters, TextFlags& flags) {
   MessageLines& t = lines;
   t.count = std::clamp(t.count, 0, kMaxMessageLines);
-  WalkResult w = Walk(t, tagMark, o, counters, flags);
+  // The walk is not started for the two endings most messages have.
+  WalkResult w = WalkStopsAtOnce(t) ? WalkResult{}
+                 : EndsInTearAndTagLine(t, o)
+                     ? WalkResult{true, t.count - 1}
+                     : Walk(t, tagMark, o, counters, flags);
 
-  if (!o.noTag && (tagMark == ' ' || o.forceTag)) {
+  const TagAdd add = TagToAdd(o, tagMark);
+  if (add == TagAdd::kTag) {
     if (!w.tagSeen) w.tearLine = t.Append("---");
     t.Append(o.tagLine);
-    RaiseFlag(flags, {'\xFE', kAddedColumn, kLightGreen});
+    RaiseFlag(flags, kTagAddedFlag);
     ++counters.origin;
-  } else if (o.noTag && tagMark == ' ') {
+  } else if (add == TagAdd::kMarkedTag) {
     if (!w.tagSeen) w.tearLine = t.Append("---");
     t.Append(common::PadRight(o.tagLine, kMarkedTagWidth) + "[NT]" +
              std::string(o.versionBracket));

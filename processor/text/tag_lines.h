@@ -36,6 +36,23 @@ struct TagCounters {
 // blank (no network tag line).
 char TagMarkFromByte(uint8_t byte);
 
+// What the step adds after the walk: T as it is, T marked "[NT]" (noTag),
+// or nothing.
+enum class TagAdd { kNone, kTag, kMarkedTag };
+inline TagAdd TagToAdd(const TagOptions& o, char tagMark) {
+  if (!o.noTag && (tagMark == ' ' || o.forceTag)) return TagAdd::kTag;
+  if (o.noTag && tagMark == ' ') return TagAdd::kMarkedTag;
+  return TagAdd::kNone;
+}
+// The flag raised when T is added as it is.
+extern const TextFlag kTagAddedFlag;
+
+// Whether the walk stops at the last line at once, changing nothing and
+// seeing no tag line, as it does for most messages: the last line `last`
+// is an ordinary one, not empty, and the line above it (`above`, "" for
+// none) is no "-> Meg" line.
+bool TagWalkStopsAtOnce(std::string_view last, std::string_view above);
+
 // Runs the step on lines 1..N (as the split step left them):
 //  - walks up from the last line over tag lines (" \xFE " or " * ") and
 //    blank lines, removing the blank ones, turning "NET"/"PCR" lines and

@@ -1,3 +1,7 @@
 #include "processor/text/text_flags.h"
 
-// RaiseFlag is inline: the text steps raise flags for most messages.
+namespace velt {
+
+void AddFlagGrowing(TextFlags& flags, TextFlag flag) { flags.push_back(flag); }
+
+}  // namespace velt

@@ -18,9 +18,13 @@ struct TextFlag {
 using TextFlags = std::vector<TextFlag>;
 
 // Adds a flag, unless it repeats the last one (drawing it again would
-// change nothing on the screen).
+// change nothing on the screen). The growing of the vector, which a kept
+// one seldom needs, is out of line, which keeps this part small.
+void AddFlagGrowing(TextFlags& flags, TextFlag flag);
 inline void RaiseFlag(TextFlags& flags, TextFlag flag) {
-  if (flags.empty() || !(flags.back() == flag)) flags.push_back(flag);
+  if (!flags.empty() && flags.back() == flag) return;
+  if (flags.size() == flags.capacity()) return AddFlagGrowing(flags, flag);
+  flags.push_back(flag);
 }
 
 }  // namespace velt

@@ -10,6 +10,7 @@
 
 #include "processor/text/message_lines.h"
 #include "processor/text/pack_lines.h"
+#include "processor/text/plain_message.h"
 #include "processor/text/split_text.h"
 #include "processor/text/tag_lines.h"
 
@@ -199,6 +200,33 @@ std::vector<Chain> Cases() {
        .text = "Hi" + kE + "-> MegaMail 2.10" + kE + "  wrapped" + kE,
        .lines = {"Hi", "---", " \xFE MegaMail 2.10", kT},
        .flags = {kPrefixed, kRemoved, kAdded},
+       .origin = 1},
+      {.name = "an ordinary last line below a PC line is left alone",
+       .text = "Hi" + kE + "one" + kE + "PCB>" + kE + "x" + kE,
+       .lines = {"Hi", "one", "PCB>", "x", "---", kT},
+       .flags = {kAdded},
+       .origin = 1},
+      {.name = "a one-character line below a -> Meg line goes too",
+       .text = "Hi" + kE + "-> MegaMail" + kE + "x" + kE,
+       .mark = '*',
+       .lines = {"Hi", "---", " \xFE MegaMail"},
+       .flags = {kPrefixed, kRemoved},
+       .markAfter = '*'},
+      {.name = "a host message: tear line and its tag line",
+       .text = "Hi" + kE + "---" + kE + " \xFE Host board" + kE,
+       .mark = '*',
+       .lines = {"Hi", "---", " \xFE Host board"},
+       .markAfter = '*'},
+      {.name = "a -> Meg line above the tear line takes its place",
+       .text = "Hi" + kE + "-> MegaMail" + kE + "---" + kE + " * Board" + kE,
+       .mark = '*',
+       .lines = {"Hi", " \xFE MegaMail", " * Board"},
+       .flags = {kPrefixed, kRemoved},
+       .markAfter = '*'},
+      {.name = "tear line and tag line only, untagged",
+       .text = "---" + kE + " * Board" + kE,
+       .lines = {"---", " * Board", kT},
+       .flags = {kAdded},
        .origin = 1},
       {.name = "100 bytes with their line ends fill one block",
        .text = std::string(49, 'a') + kE + std::string(49, 'b') + kE,
@@ -413,6 +441,17 @@ std::vector<std::string> PlainTexts() {
   for (int i = 1; i <= 160; ++i)
     many += std::string(static_cast<size_t>(i % 90), 'm') + kE;
   texts.push_back(many);
+  // Empty lines running past the limit, and lines near it.
+  std::string empty;
+  for (int i = 1; i <= 300; ++i) empty += kE;
+  texts.push_back(empty);
+  texts.push_back("a" + empty + "b" + kE);
+  for (size_t n : {140, 148, 149, 150, 151}) {
+    std::string near;
+    for (size_t i = 1; i <= n; ++i) near += "n" + kE;
+    texts.push_back(near + empty);
+    texts.push_back(near + "last" + kE + "x");
+  }
   return texts;
 }
 
@@ -500,6 +539,141 @@ TEST(TextSteps, PackOfWhatTheStepsLeaveHoldsTheLinesOneByOne) {
           << text.size();
     }
   }
+}
+
+// Blocks as a longer message and a kept buffer may leave them.
+void Dirty(std::span<std::string> blocks) {
+  for (size_t i = 0; i < blocks.size(); ++i)
+    blocks[i].assign(i % 3 == 0 ? 0 : 100 + 50 * (i % 2), 'Q');
+}
+
+TEST(TextSteps, PlainMessagesAtOnceAsTheStepsOneByOne) {
+  // Texts as they come from whole records, and as they do not.
+  std::vector<std::string> texts;
+  std::vector<std::string> plain = PlainTexts();
+  plain.push_back("Hi" + kE + "---" + kE + " * First" + kE);
+  plain.push_back("Hi" + kE + "NET: x" + kE);
+  plain.push_back("Hi" + kE + "-> Meg" + kE + "x" + kE);
+  plain.push_back("Hi" + kE + "PCB" + kE + "4.x" + kE);
+  plain.push_back("Hi" + kE + "   " + kE);
+  plain.push_back("Hi" + kE + "-" + kE);
+  plain.push_back("a\x07b" + kE + "c`[1m" + kE);
+  plain.push_back("a[b" + kE);
+  plain.push_back("a\x1B[1mb" + kE);
+  for (const std::string& t : plain) {
+    texts.push_back(t);
+    std::string whole = t;
+    whole.resize((t.size() + 127) / 128 * 128, ' ');
+    texts.push_back(whole);
+  }
+  struct Options {
+    char mark;
+    bool forceTag;
+    bool noTag;
+    std::string tagLine;
+  };
+  const std::vector<Options> options = {
+      {' ', false, false, kT},
+      {'*', false, false, kT},
+      {'*', true, false, kT},
+      {' ', false, true, kT},
+      {'*', false, true, kT},
+      {' ', false, false, ""},
+      {' ', false, false, " * " + std::string(122, 'L')},
+  };
+  std::array<std::string, 150> blocks, expected;
+  int atOnce = 0;
+  for (const std::string& text : texts) {
+    for (bool ansi : {false, true}) {
+      for (const Options& o : options) {
+        TagOptions tags{.tagLine = o.tagLine,
+                        .versionBracket = kV,
+                        .forceTag = o.forceTag,
+                        .noTag = o.noTag};
+        TagCounters counters{.origin = 5, .zkTagCount = 2};
+        TextFlags flags;
+        Dirty(blocks);
+        int n =
+            PackPlainMessage(text, ansi, o.mark, tags, counters, blocks, flags);
+        if (n == 0) {
+          EXPECT_EQ(counters.origin, 5);
+          EXPECT_TRUE(flags.empty());
+          continue;
+        }
+        ++atOnce;
+        MessageLines lines;
+        TextFlags stepFlags;
+        TagCounters stepCounters{.origin = 5, .zkTagCount = 2};
+        char mark = o.mark;
+        SplitText(text, ansi, lines, stepFlags);
+        ProcessTagLines(lines, mark, tags, stepCounters, stepFlags);
+        Dirty(expected);
+        int m = PackLines(lines, expected);
+        ASSERT_EQ(n, m) << text.size() << " bytes";
+        for (int b = 0; b < n; ++b) ASSERT_EQ(blocks[b].size(), 128u);
+        ASSERT_EQ(Joined(std::span(blocks).first(n)),
+                  Joined(std::span(expected).first(m)))
+            << text.size() << " bytes";
+        EXPECT_EQ(flags, stepFlags);
+        EXPECT_EQ(counters.origin, stepCounters.origin);
+        EXPECT_EQ(counters.zkTagCount, 2);
+      }
+    }
+  }
+  // The common messages are taken at once: one of whole records with an
+  // ordinary last line, whichever mark.
+  EXPECT_GT(atOnce, 1000);
+  std::string common = "Hello" + kE + "World" + kE;
+  common.resize(256, ' ');
+  TagCounters counters;
+  TextFlags flags;
+  EXPECT_EQ(PackPlainMessage(common, false, ' ', {.tagLine = kT}, counters,
+                             blocks, flags),
+            1);
+  EXPECT_EQ(flags, TextFlags{kAdded});
+  EXPECT_EQ(PackPlainMessage(common, true, '*', {.tagLine = kT}, counters,
+                             blocks, flags),
+            1);
+}
+
+TEST(TextSteps, RandomRecordsAtOnceAsTheStepsOneByOne) {
+  // Records of bytes the rules look at, in lines of every length: what the
+  // plain way takes it must pack as the steps do.
+  const std::string alphabet = "ab  -->PCRNET4.*[`\xFE\xE3\xE3\xE3\x07";
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245 + 12345;
+    return seed >> 8;
+  };
+  std::array<std::string, 150> blocks, expected;
+  int atOnce = 0;
+  for (int round = 0; round < 20000; ++round) {
+    std::string text(128 * (1 + next() % 3), ' ');
+    size_t used = next() % text.size();
+    for (size_t k = 0; k < used; ++k)
+      text[k] = next() % 4 == 0 ? alphabet[next() % alphabet.size()]
+                                : static_cast<char>('a' + next() % 26);
+    bool ansi = next() % 2 == 0;
+    char mark = next() % 2 == 0 ? ' ' : '*';
+    TagOptions tags{.tagLine = kT, .forceTag = next() % 4 == 0};
+    TagCounters counters, stepCounters;
+    TextFlags flags, stepFlags;
+    Dirty(blocks);
+    int n = PackPlainMessage(text, ansi, mark, tags, counters, blocks, flags);
+    if (n == 0) continue;
+    ++atOnce;
+    MessageLines lines;
+    SplitText(text, ansi, lines, stepFlags);
+    ProcessTagLines(lines, mark, tags, stepCounters, stepFlags);
+    Dirty(expected);
+    int m = PackLines(lines, expected);
+    ASSERT_EQ(Joined(std::span(blocks).first(n)),
+              Joined(std::span(expected).first(m)))
+        << round;
+    ASSERT_EQ(flags, stepFlags) << round;
+    ASSERT_EQ(counters.origin, stepCounters.origin) << round;
+  }
+  EXPECT_GT(atOnce, 1000);
 }
 
 TEST(TextSteps, PackAfterLinesOfTheSplitAreGivenOtherTexts) {
