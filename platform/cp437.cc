@@ -155,6 +155,28 @@ const std::array<PackedGlyph, 256>& PackedGlyphs() {
   return table;
 }
 
+// Writes the glyph of `c` at `to` (three bytes stored, its length
+// counted); returns where the next one goes.
+char* PutGlyph(const std::array<PackedGlyph, 256>& glyphs, char* to, char c) {
+  const PackedGlyph& g = glyphs[static_cast<uint8_t>(c)];
+  std::memcpy(to, g.bytes, sizeof g.bytes);
+  return to + g.length;
+}
+
+#if defined(__SSE2__)
+// Copies the sixteen bytes at `from` to `to` as they are and returns the
+// ones that are not printable ASCII as bits, lowest first (bytes from 0x80
+// up are below 0x20 as signed bytes).
+unsigned CopySixteen(const char* from, char* to) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v);
+  const __m128i printable =
+      _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x1F)),
+                    _mm_cmplt_epi8(v, _mm_set1_epi8(0x7F)));
+  return ~static_cast<unsigned>(_mm_movemask_epi8(printable)) & 0xFFFFu;
+}
+#endif
+
 }  // namespace
 
 void AppendCp437ScreenAsUtf8(std::string& out, std::string_view cp437) {
@@ -171,25 +193,13 @@ char* PutCp437ScreenAsUtf8(char* to, std::string_view cp437) {
   const auto& glyphs = PackedGlyphs();
   const char* from = cp437.data();
   const size_t n = cp437.size();
-  auto put = [&](char c) {
-    const PackedGlyph& g = glyphs[static_cast<uint8_t>(c)];
-    std::memcpy(to, g.bytes, sizeof g.bytes);
-    to += g.length;
-  };
+  auto put = [&](char c) { to = PutGlyph(glyphs, to, c); };
   size_t i = 0;
 #if defined(__SSE2__)
   // Sixteen at a time where the processor has it: the same, with the
-  // printable bytes found by comparing all sixteen at once (bytes from 0x80
-  // up are below 0x20 as signed bytes).
-  const __m128i belowPrintable = _mm_set1_epi8(0x1F);
-  const __m128i pastPrintable = _mm_set1_epi8(0x7F);
+  // printable bytes found by comparing all sixteen at once.
   while (i + 16 <= n) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v);
-    __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(v, belowPrintable),
-                                      _mm_cmplt_epi8(v, pastPrintable));
-    unsigned other =
-        ~static_cast<unsigned>(_mm_movemask_epi8(printable)) & 0xFFFFu;
+    const unsigned other = CopySixteen(from + i, to);
     if (other == 0) {
       to += 16;
       i += 16;
@@ -226,6 +236,36 @@ char* PutCp437ScreenAsUtf8(char* to, std::string_view cp437) {
   }
   for (; i < n; ++i) put(from[i]);
   return to;
+}
+
+char* PutPaddedCp437ScreenAsUtf8(char* to, std::string_view cp437) {
+#if defined(__SSE2__)
+  // As above, sixteen at a time to the end: the bytes past it are stored
+  // too and then written over or left behind, and only those before it
+  // count.
+  const auto& glyphs = PackedGlyphs();
+  const char* from = cp437.data();
+  const size_t n = cp437.size();
+  size_t i = 0;
+  while (i < n) {
+    unsigned stop = CopySixteen(from + i, to);
+    const size_t left = n - i;
+    if (left < 16) stop |= 1u << left;
+    if (stop == 0) {
+      to += 16;
+      i += 16;
+      continue;
+    }
+    size_t before = static_cast<size_t>(std::countr_zero(stop));
+    to += before;
+    i += before;
+    if (i == n) break;
+    to = PutGlyph(glyphs, to, from[i++]);
+  }
+  return to;
+#else
+  return PutCp437ScreenAsUtf8(to, cp437);
+#endif
 }
 
 std::string Cp437ToUtf8(std::string_view cp437) {
