@@ -112,7 +112,7 @@ void ShowStatusPanel(Console& console, StatusPanel& panel,
     row.text += '\n';
   }
   console.Print(row.text);
-  if (panel.loopConf != panel.lastPanelConf) {
+  if (HostRowDue(panel)) {
     console.Locate(11, 3);
     console.Print(common::FormatTemplate(
         kHostRow,

@@ -1,5 +1,7 @@
 #include "processor/text/message_line.h"
 
+#include <algorithm>
+
 #include "common/template_format.h"
 
 namespace velt {
@@ -8,6 +10,16 @@ void AppendMessageLineName(std::string& out, std::string_view name) {
   // Shown for every message: the templates are read once.
   static const common::CompiledTemplate kName("\\       \\");
   kName.AppendTo(out, {name});
+}
+
+bool StartsWithMessageLineName(std::string_view line, std::string_view name) {
+  if (line.size() < kMessageLineNameWidth) return false;
+  // The name's first 9 characters, then blanks to fill the 9.
+  const size_t kept = std::min(name.size(), kMessageLineNameWidth);
+  if (line.compare(0, kept, name.substr(0, kept)) != 0) return false;
+  for (size_t i = kept; i < kMessageLineNameWidth; ++i)
+    if (line[i] != ' ') return false;
+  return true;
 }
 
 void AppendMessageLineFields(std::string& out, double number, char status,
