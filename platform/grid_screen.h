@@ -74,6 +74,9 @@ class GridScreen : public Screen {
   virtual bool OutputShows(int /*row*/, int /*col*/, uint8_t /*ch*/) const {
     return true;
   }
+  // Whether a character was placed in column 80 and the line moves on
+  // with the next.
+  bool WrapPending() const { return wrapPending_; }
   // Whether `text` goes on the cursor's row as one run, as most writes
   // do: it is not empty, holds no line end, no wrap is pending and it
   // reaches column 80 at most.

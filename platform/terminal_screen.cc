@@ -331,8 +331,10 @@ void TerminalScreen::TranscriptWrite(std::string_view text) {
 
 void TerminalScreen::AppendLine(std::string_view columns) {
   // A pending row has room behind it (pending_ is padded).
-  out_.SetEnd(PutPaddedCp437ScreenAsUtf8(out_.Room(3 * kScreenColumns + 16),
-                                         columns.substr(0, kScreenColumns)));
+  char* end = PutPaddedCp437ScreenAsUtf8(out_.Room(3 * kScreenColumns + 17),
+                                         columns.substr(0, kScreenColumns));
+  *end++ = '\n';
+  out_.SetEnd(end);
 }
 
 void TerminalScreen::EmitRows(int row, bool thisRow) {
@@ -345,17 +347,16 @@ void TerminalScreen::EmitRows(int row, bool thisRow) {
       if (r > last) break;
       SetPending(r, false);
       std::string_view line = TranscriptLine({PendingRow(r), kScreenColumns});
-      if (line.empty()) continue;
-      AppendLine(line);
-      out_ += '\n';
+      if (!line.empty()) AppendLine(line);
     }
   }
   if (thisRow) {
     if (IsPending(row)) {
       SetPending(row, false);
       AppendLine(TranscriptLine({PendingRow(row), kScreenColumns}));
+    } else {
+      out_ += '\n';
     }
-    out_ += '\n';
   }
   if (out_.size() >= kDrainBytes) Drain();
 }

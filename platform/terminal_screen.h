@@ -109,7 +109,16 @@ class TerminalScreen final : public GridScreen {
     if (mode_ == Mode::kTerminal) Send();
   }
   void Write(std::string_view text) override {
-    if (mode_ == Mode::kTranscript) return TranscriptWrite(text);
+    if (mode_ == Mode::kTranscript) {
+      // A lone character (a window side, a flag, a mark) or line end is
+      // most of the writes: placed without a call.
+      if (text.size() == 1) {
+        if (text[0] == '\n' || WrapPending()) return GridScreen::Write(text);
+        PutPending(Row(), Col(), text);
+        return PlaceRun(text);
+      }
+      return TranscriptWrite(text);
+    }
     GridScreen::Write(text);
     Send();
   }
@@ -161,8 +170,8 @@ class TerminalScreen final : public GridScreen {
   // itself when `thisRow` (even when empty) and every row down to `row`
   // otherwise.
   void EmitRows(int row, bool thisRow);
-  // A transcript row's text (at most 80 columns) added to the output in
-  // UTF-8.
+  // A transcript row's text (at most 80 columns, in pending_) added to
+  // the output in UTF-8 as a line.
   void AppendLine(std::string_view columns);
   void EmitAll();
 
