@@ -240,20 +240,22 @@ char* PutCp437ScreenAsUtf8(char* to, std::string_view cp437) {
 
 char* PutPaddedCp437ScreenAsUtf8(char* to, std::string_view cp437) {
 #if defined(__SSE2__)
-  // As above, sixteen at a time to the end: the bytes past it are stored
-  // too and then written over or left behind, and only those before it
-  // count.
+  // As above, to the end: the bytes past it are stored too and then
+  // written over or left behind, and only those before it count.
   const auto& glyphs = PackedGlyphs();
   const char* from = cp437.data();
   const size_t n = cp437.size();
   size_t i = 0;
   while (i < n) {
-    unsigned stop = CopySixteen(from + i, to);
+    // Thirty-two at a time: a row takes three steps when all of it is
+    // printable.
+    uint64_t stop = CopySixteen(from + i, to) |
+                    uint64_t{CopySixteen(from + i + 16, to + 16)} << 16;
     const size_t left = n - i;
-    if (left < 16) stop |= 1u << left;
+    if (left < 32) stop |= uint64_t{1} << left;
     if (stop == 0) {
-      to += 16;
-      i += 16;
+      to += 32;
+      i += 32;
       continue;
     }
     size_t before = static_cast<size_t>(std::countr_zero(stop));

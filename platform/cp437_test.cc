@@ -72,14 +72,14 @@ TEST(Cp437, ScreenGlyphsAtEveryPlaceOfAWord) {
 // bytes and line ends) must not count, whatever the length and wherever
 // a glyph falls in the last piece.
 TEST(Cp437, PaddedScreenTextStopsAtItsEnd) {
-  for (size_t length = 0; length <= 40; ++length) {
+  for (size_t length = 0; length <= 80; ++length) {
     for (size_t at = 0; at <= length; ++at) {
-      std::string buffer(length + 16, '\xB3');
+      std::string buffer(length + 32, '\xB3');
       for (size_t i = 0; i < length; ++i) buffer[i] = 'x';
       buffer[length] = '\n';
       if (at < length) buffer[at] = '\x01';
       std::string_view text(buffer.data(), length);
-      std::string out(3 * length + 16, '?');
+      std::string out(3 * length + 32, '?');
       char* end = PutPaddedCp437ScreenAsUtf8(out.data(), text);
       EXPECT_EQ(std::string(out.data(), end), Cp437ScreenToUtf8(text))
           << length << " " << at;

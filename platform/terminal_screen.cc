@@ -87,7 +87,7 @@ TerminalScreen::TerminalScreen(int fd, Mode mode, int rows)
     : GridScreen(rows),
       fd_(fd),
       mode_(mode),
-      pending_((static_cast<size_t>(rows) + 1) * kScreenColumns + 16, ' '),
+      pending_((static_cast<size_t>(rows) + 1) * kScreenColumns + 32, ' '),
       pendingRows_(static_cast<size_t>(rows) / 64 + 1, 0) {}
 
 TerminalScreen::~TerminalScreen() {
@@ -301,10 +301,6 @@ void TerminalScreen::OnFlush() {
   if (mode_ == Mode::kTranscript) EmitAll();
 }
 
-bool TerminalScreen::Shows(int row, int col, uint8_t ch, uint8_t attr) const {
-  return GridShows(row, col, ch, attr) && OutputShows(row, col, ch);
-}
-
 bool TerminalScreen::OutputShows(int row, int col, uint8_t ch) const {
   // A transcript row shows a character only while it is pending with it: a
   // row written out and written again goes out again.
@@ -331,7 +327,7 @@ void TerminalScreen::TranscriptWrite(std::string_view text) {
 
 void TerminalScreen::AppendLine(std::string_view columns) {
   // A pending row has room behind it (pending_ is padded).
-  char* end = PutPaddedCp437ScreenAsUtf8(out_.Room(3 * kScreenColumns + 17),
+  char* end = PutPaddedCp437ScreenAsUtf8(out_.Room(3 * kScreenColumns + 33),
                                          columns.substr(0, kScreenColumns));
   *end++ = '\n';
   out_.SetEnd(end);

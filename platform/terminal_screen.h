@@ -124,7 +124,14 @@ class TerminalScreen final : public GridScreen {
   }
   void ClearWindow() override;
   // The grid's answer and the output's, the latter asked without a call.
-  bool Shows(int row, int col, uint8_t ch, uint8_t attr) const override;
+  bool Shows(int row, int col, uint8_t ch, uint8_t attr) const override {
+    if (!GridShows(row, col, ch, attr)) return false;
+    // The transcript's answer, asked before every message line, in place.
+    if (mode_ == Mode::kTranscript)
+      return IsPending(row) &&
+             static_cast<uint8_t>(PendingRow(row)[col - 1]) == ch;
+    return OutputShows(row, col, ch);
+  }
   void Bell() override;
   void Tone(int hertz, int milliseconds) override;
   void SetCursorVisible(bool visible) override;
@@ -261,7 +268,7 @@ class TerminalScreen final : public GridScreen {
     return pending_.data() + static_cast<size_t>(row) * kScreenColumns;
   }
 
-  // Rows 0..rows, 80 columns each, in one piece, and 16 bytes behind
+  // Rows 0..rows, 80 columns each, in one piece, and 32 bytes behind
   // them that the row conversion may read.
   std::vector<char> pending_;
   std::vector<uint64_t> pendingRows_;

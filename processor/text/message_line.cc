@@ -1,6 +1,7 @@
 #include "processor/text/message_line.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/template_format.h"
 
@@ -14,12 +15,12 @@ void AppendMessageLineName(std::string& out, std::string_view name) {
 
 bool StartsWithMessageLineName(std::string_view line, std::string_view name) {
   if (line.size() < kMessageLineNameWidth) return false;
-  // The name's first 9 characters, then blanks to fill the 9.
-  const size_t kept = std::min(name.size(), kMessageLineNameWidth);
-  if (line.compare(0, kept, name.substr(0, kept)) != 0) return false;
-  for (size_t i = kept; i < kMessageLineNameWidth; ++i)
-    if (line[i] != ' ') return false;
-  return true;
+  // The name's first 9 characters, then blanks to fill the 9: compared
+  // at once.
+  char part[kMessageLineNameWidth];
+  std::memset(part, ' ', sizeof part);
+  std::memcpy(part, name.data(), std::min(name.size(), sizeof part));
+  return std::memcmp(part, line.data(), sizeof part) == 0;
 }
 
 void AppendMessageLineFields(std::string& out, double number, char status,
