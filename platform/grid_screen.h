@@ -74,6 +74,10 @@ class GridScreen : public Screen {
   virtual bool OutputShows(int /*row*/, int /*col*/, uint8_t /*ch*/) const {
     return true;
   }
+  // A line end without telling the hooks (the caller does its own part):
+  // the cursor to the start of the next row, the window scrolling up when
+  // it was at its bottom; whether it scrolled.
+  bool MoveToNextLine();
   // Whether a character was placed in column 80 and the line moves on
   // with the next.
   bool WrapPending() const { return wrapPending_; }

@@ -322,7 +322,7 @@ void TerminalScreen::TranscriptWrite(std::string_view text) {
   if (!FitsRow(run)) return GridScreen::Write(text);
   PutPending(Row(), Col(), run);
   PlaceRun(run);
-  if (lineEnd) GridScreen::Write("\n");
+  if (lineEnd) TranscriptLineEnd();
 }
 
 void TerminalScreen::AppendLine(std::string_view columns) {

@@ -113,7 +113,8 @@ class TerminalScreen final : public GridScreen {
       // A lone character (a window side, a flag, a mark) or line end is
       // most of the writes: placed without a call.
       if (text.size() == 1) {
-        if (text[0] == '\n' || WrapPending()) return GridScreen::Write(text);
+        if (text[0] == '\n') return TranscriptLineEnd();
+        if (WrapPending()) return GridScreen::Write(text);
         PutPending(Row(), Col(), text);
         return PlaceRun(text);
       }
@@ -173,6 +174,13 @@ class TerminalScreen final : public GridScreen {
   // there: placed in the grid and the pending row at once, without the
   // run loop and the put hook.
   void TranscriptWrite(std::string_view text);
+  // A line end: the row it leaves (and the pending rows above it) written
+  // out, as OnLineEnd does, without the hooks' calls.
+  void TranscriptLineEnd() {
+    const int from = Row();
+    MoveToNextLine();
+    EmitRows(from, true);
+  }
   // Writes out the pending rows above `row`, then `row`
   // itself when `thisRow` (even when empty) and every row down to `row`
   // otherwise.
