@@ -335,7 +335,11 @@ void TerminalScreen::AppendLine(std::string_view columns) {
 
 void TerminalScreen::EmitRows(int row, bool thisRow) {
   const int last = thisRow ? row - 1 : row;
-  for (size_t w = 0; w < pendingRows_.size(); ++w) {
+  // Mostly a line end with no row above it pending: told by one word.
+  const bool noneAbove =
+      last < 0 ||
+      (last < 63 && (pendingRows_[0] & ((uint64_t{2} << last) - 1)) == 0);
+  for (size_t w = 0; !noneAbove && w < pendingRows_.size(); ++w) {
     const int base = static_cast<int>(w) * 64;
     if (base > last) break;
     for (uint64_t bits = pendingRows_[w]; bits != 0; bits &= bits - 1) {
