@@ -1,6 +1,5 @@
 #include "processor/text/message_line.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "common/template_format.h"
@@ -14,13 +13,14 @@ void AppendMessageLineName(std::string& out, std::string_view name) {
 }
 
 bool StartsWithMessageLineName(std::string_view line, std::string_view name) {
-  if (line.size() < kMessageLineNameWidth) return false;
-  // The name's first 9 characters, then blanks to fill the 9: compared
-  // at once.
-  char part[kMessageLineNameWidth];
-  std::memset(part, ' ', sizeof part);
-  std::memcpy(part, name.data(), std::min(name.size(), sizeof part));
-  return std::memcmp(part, line.data(), sizeof part) == 0;
+  constexpr size_t kWidth = kMessageLineNameWidth;
+  if (line.size() < kWidth) return false;
+  // The name's first 9 characters, then blanks to fill the 9.
+  if (name.size() >= kWidth)
+    return std::memcmp(line.data(), name.data(), kWidth) == 0;
+  for (size_t i = name.size(); i < kWidth; ++i)
+    if (line[i] != ' ') return false;
+  return std::memcmp(line.data(), name.data(), name.size()) == 0;
 }
 
 void AppendMessageLineFields(std::string& out, double number, char status,
