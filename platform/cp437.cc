@@ -87,32 +87,61 @@ size_t PrintableUtf8Length(std::string_view s) {
   return n;
 }
 
-}  // namespace
-
-char32_t Cp437Glyph(uint8_t byte) {
+constexpr char32_t GlyphOf(uint8_t byte) {
   if (byte < 0x20) return kLow[byte];
   if (byte == 0x7F) return 0x2302;
   if (byte < 0x80) return byte;
   return kHigh[byte - 0x80];
 }
 
-std::string Utf8(char32_t c) {
-  std::string s;
+// A code point up to U+FFFF as its one to three UTF-8 bytes, for writing
+// in place (code page 437 has no glyph beyond U+FFFF).
+struct PackedGlyph {
+  uint8_t length = 0;
+  char bytes[3] = {};
+};
+
+constexpr PackedGlyph PackGlyph(char32_t c) {
+  PackedGlyph g;
   if (c < 0x80) {
-    s.push_back(static_cast<char>(c));
+    g.length = 1;
+    g.bytes[0] = static_cast<char>(c);
   } else if (c < 0x800) {
-    s.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    s.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    s.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    g.length = 2;
+    g.bytes[0] = static_cast<char>(0xC0 | (c >> 6));
+    g.bytes[1] = static_cast<char>(0x80 | (c & 0x3F));
   } else {
-    s.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    s.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    s.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    g.length = 3;
+    g.bytes[0] = static_cast<char>(0xE0 | (c >> 12));
+    g.bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    g.bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
   }
+  return g;
+}
+
+// Every byte's glyph packed, made when the program is built: the
+// conversions look it up with no guard to pass.
+constexpr std::array<PackedGlyph, 256> kPackedGlyphs = [] {
+  std::array<PackedGlyph, 256> t{};
+  for (size_t b = 0; b < t.size(); ++b)
+    t[b] = PackGlyph(GlyphOf(static_cast<uint8_t>(b)));
+  return t;
+}();
+
+}  // namespace
+
+char32_t Cp437Glyph(uint8_t byte) { return GlyphOf(byte); }
+
+std::string Utf8(char32_t c) {
+  if (c < 0x10000) {
+    const PackedGlyph g = PackGlyph(c);
+    return std::string(g.bytes, g.length);
+  }
+  std::string s;
+  s.push_back(static_cast<char>(0xF0 | (c >> 18)));
+  s.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+  s.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+  s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
   return s;
 }
 
@@ -135,25 +164,27 @@ uint64_t NotPrintable(uint64_t w) {
   return ((w - 0x20 * kOnes) | (w + kOnes) | w) & (0x80 * kOnes);
 }
 
-// Every byte's glyph as at most three UTF-8 bytes (code page 437 has no
-// glyph beyond U+FFFF), for writing in place.
-struct PackedGlyph {
-  uint8_t length = 0;
-  char bytes[3] = {};
-};
-
-const std::array<PackedGlyph, 256>& PackedGlyphs() {
-  static const std::array<PackedGlyph, 256> table = [] {
-    std::array<PackedGlyph, 256> t;
-    const auto& glyphs = GlyphTable();
-    for (size_t b = 0; b < t.size(); ++b) {
-      t[b].length = static_cast<uint8_t>(glyphs[b].size());
-      std::memcpy(t[b].bytes, glyphs[b].data(), glyphs[b].size());
-    }
-    return t;
-  }();
-  return table;
+// Writes the glyph of `c` at `to` (three bytes stored, its length
+// counted); returns where the next one goes.
+char* PutGlyph(const std::array<PackedGlyph, 256>& glyphs, char* to, char c) {
+  const PackedGlyph& g = glyphs[static_cast<uint8_t>(c)];
+  std::memcpy(to, g.bytes, sizeof g.bytes);
+  return to + g.length;
 }
+
+#if defined(__SSE2__)
+// Copies the sixteen bytes at `from` to `to` as they are and returns the
+// ones that are not printable ASCII as bits, lowest first (bytes from 0x80
+// up are below 0x20 as signed bytes).
+unsigned CopySixteen(const char* from, char* to) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v);
+  const __m128i printable =
+      _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x1F)),
+                    _mm_cmplt_epi8(v, _mm_set1_epi8(0x7F)));
+  return ~static_cast<unsigned>(_mm_movemask_epi8(printable)) & 0xFFFFu;
+}
+#endif
 
 }  // namespace
 
@@ -168,28 +199,16 @@ void AppendCp437ScreenAsUtf8(std::string& out, std::string_view cp437) {
 char* PutCp437ScreenAsUtf8(char* to, std::string_view cp437) {
   // Printable ASCII is its own glyph and goes sixteen or eight bytes at a
   // time; only the rest needs the table.
-  const auto& glyphs = PackedGlyphs();
+  const auto& glyphs = kPackedGlyphs;
   const char* from = cp437.data();
   const size_t n = cp437.size();
-  auto put = [&](char c) {
-    const PackedGlyph& g = glyphs[static_cast<uint8_t>(c)];
-    std::memcpy(to, g.bytes, sizeof g.bytes);
-    to += g.length;
-  };
+  auto put = [&](char c) { to = PutGlyph(glyphs, to, c); };
   size_t i = 0;
 #if defined(__SSE2__)
   // Sixteen at a time where the processor has it: the same, with the
-  // printable bytes found by comparing all sixteen at once (bytes from 0x80
-  // up are below 0x20 as signed bytes).
-  const __m128i belowPrintable = _mm_set1_epi8(0x1F);
-  const __m128i pastPrintable = _mm_set1_epi8(0x7F);
+  // printable bytes found by comparing all sixteen at once.
   while (i + 16 <= n) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v);
-    __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(v, belowPrintable),
-                                      _mm_cmplt_epi8(v, pastPrintable));
-    unsigned other =
-        ~static_cast<unsigned>(_mm_movemask_epi8(printable)) & 0xFFFFu;
+    const unsigned other = CopySixteen(from + i, to);
     if (other == 0) {
       to += 16;
       i += 16;
@@ -226,6 +245,38 @@ char* PutCp437ScreenAsUtf8(char* to, std::string_view cp437) {
   }
   for (; i < n; ++i) put(from[i]);
   return to;
+}
+
+char* PutPaddedCp437ScreenAsUtf8(char* to, std::string_view cp437) {
+#if defined(__SSE2__)
+  // As above, to the end: the bytes past it are stored too and then
+  // written over or left behind, and only those before it count.
+  const auto& glyphs = kPackedGlyphs;
+  const char* from = cp437.data();
+  const size_t n = cp437.size();
+  size_t i = 0;
+  while (i < n) {
+    // Thirty-two at a time: a row takes three steps when all of it is
+    // printable.
+    uint64_t stop = CopySixteen(from + i, to) |
+                    uint64_t{CopySixteen(from + i + 16, to + 16)} << 16;
+    const size_t left = n - i;
+    if (left < 32) stop |= uint64_t{1} << left;
+    if (stop == 0) {
+      to += 32;
+      i += 32;
+      continue;
+    }
+    size_t before = static_cast<size_t>(std::countr_zero(stop));
+    to += before;
+    i += before;
+    if (i == n) break;
+    to = PutGlyph(glyphs, to, from[i++]);
+  }
+  return to;
+#else
+  return PutCp437ScreenAsUtf8(to, cp437);
+#endif
 }
 
 std::string Cp437ToUtf8(std::string_view cp437) {

@@ -24,6 +24,10 @@ void AppendCp437ScreenAsUtf8(std::string& out, std::string_view cp437);
 // buffer of the caller's own: a short line costs no string to grow and
 // shrink); returns the end of what was written.
 char* PutCp437ScreenAsUtf8(char* to, std::string_view cp437);
+// The same for text that may be read 31 bytes past its end (a row of a
+// buffer with room behind it), written at `to`, which has room for three
+// bytes a character and 32 more: its end then needs no steps of its own.
+char* PutPaddedCp437ScreenAsUtf8(char* to, std::string_view cp437);
 
 // Bytes from outside the program (a file, the command line, the
 // environment) made harmless for standard output or error, which may be a

@@ -68,6 +68,25 @@ TEST(Cp437, ScreenGlyphsAtEveryPlaceOfAWord) {
   }
 }
 
+// The padded conversion reads past the end: what lies there (here glyph
+// bytes and line ends) must not count, whatever the length and wherever
+// a glyph falls in the last piece.
+TEST(Cp437, PaddedScreenTextStopsAtItsEnd) {
+  for (size_t length = 0; length <= 80; ++length) {
+    for (size_t at = 0; at <= length; ++at) {
+      std::string buffer(length + 32, '\xB3');
+      for (size_t i = 0; i < length; ++i) buffer[i] = 'x';
+      buffer[length] = '\n';
+      if (at < length) buffer[at] = '\x01';
+      std::string_view text(buffer.data(), length);
+      std::string out(3 * length + 32, '?');
+      char* end = PutPaddedCp437ScreenAsUtf8(out.data(), text);
+      EXPECT_EQ(std::string(out.data(), end), Cp437ScreenToUtf8(text))
+          << length << " " << at;
+    }
+  }
+}
+
 TEST(Cp437, HarmlessText) {
   struct Case {
     std::string bytes, shown;

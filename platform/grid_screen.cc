@@ -24,26 +24,30 @@ bool GridScreen::SetWindow(int top, int bottom) {
 
 void GridScreen::SetAttribute(uint8_t attr) { attr_ = attr; }
 
-void GridScreen::NewLine() {
+bool GridScreen::MoveToNextLine() {
   wrapPending_ = false;
-  int from = row_;
   col_ = 1;
-  if (row_ == bottom_) {
-    // The window's rows move up by one: the top row's cells become the
-    // new bottom row, blank.
-    uint32_t* rows = rowStart_.data() + (top_ - 1);
-    const size_t moved = static_cast<size_t>(bottom_ - top_);
-    const uint32_t freed = rows[0];
-    std::memmove(rows, rows + 1, moved * sizeof *rows);
-    rows[moved] = freed;
-    std::memset(chars_.data() + freed, ' ', kScreenColumns);
-    std::memset(attrs_.data() + freed, attr_, kScreenColumns);
-    OnLineEnd(from);
-    OnScroll(top_, bottom_);
-  } else {
+  if (row_ != bottom_) {
     if (row_ < rows_) ++row_;
-    OnLineEnd(from);
+    return false;
   }
+  // The window's rows move up by one: the top row's cells become the new
+  // bottom row, blank.
+  uint32_t* rows = rowStart_.data() + (top_ - 1);
+  const size_t moved = static_cast<size_t>(bottom_ - top_);
+  const uint32_t freed = rows[0];
+  std::memmove(rows, rows + 1, moved * sizeof *rows);
+  rows[moved] = freed;
+  std::memset(chars_.data() + freed, ' ', kScreenColumns);
+  std::memset(attrs_.data() + freed, attr_, kScreenColumns);
+  return true;
+}
+
+void GridScreen::NewLine() {
+  const int from = row_;
+  const bool scrolled = MoveToNextLine();
+  OnLineEnd(from);
+  if (scrolled) OnScroll(top_, bottom_);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,46 @@ class GridScreen : public Screen {
   // (Shows asks it once the grid holds the character).
   virtual bool OutputShows(int /*row*/, int /*col*/, uint8_t /*ch*/) const {
     return true;
+  }
+  // A line end without telling the hooks (the caller does its own part):
+  // the cursor to the start of the next row, the window scrolling up when
+  // it was at its bottom; whether it scrolled.
+  bool MoveToNextLine();
+  // Whether a character was placed in column 80 and the line moves on
+  // with the next.
+  bool WrapPending() const { return wrapPending_; }
+  // Whether `text` goes on the cursor's row as one run, as most writes
+  // do: it is not empty, holds no line end, no wrap is pending and it
+  // reaches column 80 at most.
+  bool FitsRow(std::string_view text) const {
+    const size_t n = text.size();
+    if (n == 0 || wrapPending_ ||
+        n > static_cast<size_t>(kScreenColumns - col_ + 1))
+      return false;
+    if (n <= 8) {
+      for (char ch : text)
+        if (ch == '\n') return false;
+      return true;
+    }
+    return std::memchr(text.data(), '\n', n) == nullptr;
+  }
+  // Places such a run in the grid without telling the hooks (the caller
+  // does its own part) and moves the cursor behind it.
+  void PlaceRun(std::string_view text) {
+    const size_t n = text.size();
+    const size_t at = At(row_, col_);
+    if (n == 1) {
+      chars_[at] = static_cast<uint8_t>(text[0]);
+      attrs_[at] = attr_;
+    } else {
+      std::memcpy(chars_.data() + at, text.data(), n);
+      std::memset(attrs_.data() + at, attr_, n);
+    }
+    col_ += static_cast<int>(n);
+    if (col_ > kScreenColumns) {
+      col_ = kScreenColumns;
+      wrapPending_ = true;
+    }
   }
   // Whether the grid holds `ch` in `attr` at a position (Shows without
   // asking the output).

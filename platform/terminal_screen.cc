@@ -87,7 +87,7 @@ TerminalScreen::TerminalScreen(int fd, Mode mode, int rows)
     : GridScreen(rows),
       fd_(fd),
       mode_(mode),
-      pending_((static_cast<size_t>(rows) + 1) * kScreenColumns, ' '),
+      pending_((static_cast<size_t>(rows) + 1) * kScreenColumns + 32, ' '),
       pendingRows_(static_cast<size_t>(rows) / 64 + 1, 0) {}
 
 TerminalScreen::~TerminalScreen() {
@@ -109,7 +109,7 @@ TerminalScreen::~TerminalScreen() {
   // everything the program showed, and below the text left of its cursor.
   out_ += BelowRow(std::max(lastUsedRow_, Col() > 1 ? Row() : Row() - 1));
   out_ += ansi::kShowCursor;
-  WriteAll(fd_, out_);
+  WriteAll(fd_, out_.view());
   out_.clear();
 }
 
@@ -148,9 +148,19 @@ void TerminalScreen::Flush() {
   Drain();
 }
 
+void TerminalScreen::Output::Grow(size_t n) {
+  // Room for a drain's worth and more from the start, so that growing is
+  // rare.
+  size_t capacity = std::max({2 * capacity_, size_ + n, 2 * kDrainBytes});
+  auto data = std::make_unique<char[]>(capacity);
+  if (size_ != 0) std::memcpy(data.get(), data_.get(), size_);
+  data_ = std::move(data);
+  capacity_ = capacity;
+}
+
 void TerminalScreen::Drain() {
   if (out_.empty()) return;
-  WriteAll(fd_, out_);
+  WriteAll(fd_, out_.view());
   out_.clear();
 }
 
@@ -191,17 +201,7 @@ void TerminalScreen::Send() {
 void TerminalScreen::OnPut(int row, int col, std::string_view text,
                            uint8_t attr) {
   if (mode_ != Mode::kTranscript) return DrawPut(row, col, text, attr);
-  // Every put of the transcript comes here: kept to a copy into the row.
-  char* line = PendingRow(row);
-  if (!IsPending(row)) {  // the first put since the row was written out
-    std::memset(line, ' ', kScreenColumns);
-    SetPending(row, true);
-  }
-  char* to = line + (col - 1);
-  if (text.size() == 1)
-    *to = text[0];
-  else
-    std::memcpy(to, text.data(), text.size());
+  PutPending(row, col, text);
 }
 
 void TerminalScreen::DrawPut(int row, int col, std::string_view text,
@@ -209,7 +209,7 @@ void TerminalScreen::DrawPut(int row, int col, std::string_view text,
   lastUsedRow_ = std::max(lastUsedRow_, row);
   GoTo(row, col);
   UseAttribute(attr);
-  AppendCp437ScreenAsUtf8(out_, text);
+  out_.SetEnd(PutCp437ScreenAsUtf8(out_.Room(3 * text.size()), text));
   termCol_ = col + static_cast<int>(text.size());
   // After column 80 terminals differ (pending wrap): position anew next time.
   if (termCol_ > kScreenColumns) termRow_ = termCol_ = 0;
@@ -290,7 +290,7 @@ void TerminalScreen::OnAlternateScreen(bool on) {
   regionTop_ = regionBottom_ = 0;
   out_ += ansi::kShowCursor;
   out_ += ansi::kLeaveAlternateScreen;
-  WriteAll(fd_, out_);
+  WriteAll(fd_, out_.view());
   out_.clear();
   terminal_restore::ClearScreenReset();
   alternate_ = false;
@@ -299,10 +299,6 @@ void TerminalScreen::OnAlternateScreen(bool on) {
 
 void TerminalScreen::OnFlush() {
   if (mode_ == Mode::kTranscript) EmitAll();
-}
-
-bool TerminalScreen::Shows(int row, int col, uint8_t ch, uint8_t attr) const {
-  return GridShows(row, col, ch, attr) && OutputShows(row, col, ch);
 }
 
 bool TerminalScreen::OutputShows(int row, int col, uint8_t ch) const {
@@ -320,24 +316,30 @@ bool TerminalScreen::OutputShows(int row, int col, uint8_t ch) const {
 
 // ---- Transcript mode.
 
-void TerminalScreen::SetPending(int row, bool on) {
-  uint64_t bit = uint64_t{1} << (row % 64);
-  uint64_t& word = pendingRows_[static_cast<size_t>(row) / 64];
-  word = on ? word | bit : word & ~bit;
+void TerminalScreen::TranscriptWrite(std::string_view text) {
+  const bool lineEnd = !text.empty() && text.back() == '\n';
+  const std::string_view run = lineEnd ? text.substr(0, text.size() - 1) : text;
+  if (!FitsRow(run)) return GridScreen::Write(text);
+  PutPending(Row(), Col(), run);
+  PlaceRun(run);
+  if (lineEnd) TranscriptLineEnd();
 }
 
 void TerminalScreen::AppendLine(std::string_view columns) {
-  // A row is at most 80 columns: converted in a buffer of its own and
-  // added to the output at once.
-  char utf8[3 * kScreenColumns];
-  const char* end =
-      PutCp437ScreenAsUtf8(utf8, columns.substr(0, kScreenColumns));
-  out_.append(utf8, static_cast<size_t>(end - utf8));
+  // A pending row has room behind it (pending_ is padded).
+  char* end = PutPaddedCp437ScreenAsUtf8(out_.Room(3 * kScreenColumns + 33),
+                                         columns.substr(0, kScreenColumns));
+  *end++ = '\n';
+  out_.SetEnd(end);
 }
 
 void TerminalScreen::EmitRows(int row, bool thisRow) {
   const int last = thisRow ? row - 1 : row;
-  for (size_t w = 0; w < pendingRows_.size(); ++w) {
+  // Mostly a line end with no row above it pending: told by one word.
+  const bool noneAbove =
+      last < 0 ||
+      (last < 63 && (pendingRows_[0] & ((uint64_t{2} << last) - 1)) == 0);
+  for (size_t w = 0; !noneAbove && w < pendingRows_.size(); ++w) {
     const int base = static_cast<int>(w) * 64;
     if (base > last) break;
     for (uint64_t bits = pendingRows_[w]; bits != 0; bits &= bits - 1) {
@@ -345,17 +347,16 @@ void TerminalScreen::EmitRows(int row, bool thisRow) {
       if (r > last) break;
       SetPending(r, false);
       std::string_view line = TranscriptLine({PendingRow(r), kScreenColumns});
-      if (line.empty()) continue;
-      AppendLine(line);
-      out_ += '\n';
+      if (!line.empty()) AppendLine(line);
     }
   }
   if (thisRow) {
     if (IsPending(row)) {
       SetPending(row, false);
       AppendLine(TranscriptLine({PendingRow(row), kScreenColumns}));
+    } else {
+      out_ += '\n';
     }
-    out_ += '\n';
   }
   if (out_.size() >= kDrainBytes) Drain();
 }

@@ -43,6 +43,8 @@
 // pauses, asks for a key or hands the terminal to another program.
 #pragma once
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,12 +109,30 @@ class TerminalScreen final : public GridScreen {
     if (mode_ == Mode::kTerminal) Send();
   }
   void Write(std::string_view text) override {
+    if (mode_ == Mode::kTranscript) {
+      // A lone character (a window side, a flag, a mark) or line end is
+      // most of the writes: placed without a call.
+      if (text.size() == 1) {
+        if (text[0] == '\n') return TranscriptLineEnd();
+        if (WrapPending()) return GridScreen::Write(text);
+        PutPending(Row(), Col(), text);
+        return PlaceRun(text);
+      }
+      return TranscriptWrite(text);
+    }
     GridScreen::Write(text);
-    if (mode_ == Mode::kTerminal) Send();
+    Send();
   }
   void ClearWindow() override;
   // The grid's answer and the output's, the latter asked without a call.
-  bool Shows(int row, int col, uint8_t ch, uint8_t attr) const override;
+  bool Shows(int row, int col, uint8_t ch, uint8_t attr) const override {
+    if (!GridShows(row, col, ch, attr)) return false;
+    // The transcript's answer, asked before every message line, in place.
+    if (mode_ == Mode::kTranscript)
+      return IsPending(row) &&
+             static_cast<uint8_t>(PendingRow(row)[col - 1]) == ch;
+    return OutputShows(row, col, ch);
+  }
   void Bell() override;
   void Tone(int hertz, int milliseconds) override;
   void SetCursorVisible(bool visible) override;
@@ -150,19 +170,65 @@ class TerminalScreen final : public GridScreen {
   // grown past kDrainBytes. Terminal mode only.
   void Send();
 
-  // Transcript mode: writes out the pending rows above `row`, then `row`
+  // Transcript mode. Most writes are a run on one row, or one ended
+  // there: placed in the grid and the pending row at once, without the
+  // run loop and the put hook.
+  void TranscriptWrite(std::string_view text);
+  // A line end: the row it leaves (and the pending rows above it) written
+  // out, as OnLineEnd does, without the hooks' calls.
+  void TranscriptLineEnd() {
+    const int from = Row();
+    MoveToNextLine();
+    EmitRows(from, true);
+  }
+  // Writes out the pending rows above `row`, then `row`
   // itself when `thisRow` (even when empty) and every row down to `row`
   // otherwise.
   void EmitRows(int row, bool thisRow);
-  // A transcript row's text (at most 80 columns) added to the output in
-  // UTF-8.
+  // A transcript row's text (at most 80 columns, in pending_) added to
+  // the output in UTF-8 as a line.
   void AppendLine(std::string_view columns);
   void EmitAll();
+
+  // Collected output: ANSI, or finished transcript lines. Text is added
+  // at its end, or written there in place (a transcript row is converted
+  // straight into it, with no buffer of its own to copy from).
+  class Output {
+   public:
+    void operator+=(std::string_view s) {
+      std::memcpy(Room(s.size()), s.data(), s.size());
+      size_ += s.size();
+    }
+    void operator+=(char c) {
+      *Room(1) = c;
+      ++size_;
+    }
+    // At least `n` bytes of room at the end, to be written in place and
+    // then taken with SetEnd.
+    char* Room(size_t n) {
+      if (capacity_ - size_ < n) Grow(n);
+      return data_.get() + size_;
+    }
+    void SetEnd(const char* end) {
+      size_ = static_cast<size_t>(end - data_.get());
+    }
+    std::string_view view() const { return {data_.get(), size_}; }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    void clear() { size_ = 0; }
+
+   private:
+    void Grow(size_t n);
+
+    std::unique_ptr<char[]> data_;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+  };
 
   int fd_;
   Mode mode_;
 
-  std::string out_;  // collected output: ANSI, or finished transcript lines
+  Output out_;
   int termRow_ = 0;  // where the terminal's cursor is; 0 unknown
   int termCol_ = 0;
   int termAttr_ = -1;  // the SGR in effect; -1 unknown
@@ -183,7 +249,25 @@ class TerminalScreen final : public GridScreen {
   bool IsPending(int row) const {
     return (pendingRows_[static_cast<size_t>(row) / 64] >> (row % 64)) & 1;
   }
-  void SetPending(int row, bool on);
+  void SetPending(int row, bool on) {
+    uint64_t bit = uint64_t{1} << (row % 64);
+    uint64_t& word = pendingRows_[static_cast<size_t>(row) / 64];
+    word = on ? word | bit : word & ~bit;
+  }
+  // Text put on a row of the transcript: copied into its pending row,
+  // which is blanked first when it was written out since.
+  void PutPending(int row, int col, std::string_view text) {
+    char* line = PendingRow(row);
+    if (!IsPending(row)) {
+      std::memset(line, ' ', kScreenColumns);
+      SetPending(row, true);
+    }
+    char* to = line + (col - 1);
+    if (text.size() == 1)
+      *to = text[0];
+    else
+      std::memcpy(to, text.data(), text.size());
+  }
   // A pending row's 80 columns.
   char* PendingRow(int row) {
     return pending_.data() + static_cast<size_t>(row) * kScreenColumns;
@@ -192,7 +276,8 @@ class TerminalScreen final : public GridScreen {
     return pending_.data() + static_cast<size_t>(row) * kScreenColumns;
   }
 
-  // Rows 0..rows, 80 columns each, in one piece.
+  // Rows 0..rows, 80 columns each, in one piece, and 32 bytes behind
+  // them that the row conversion may read.
   std::vector<char> pending_;
   std::vector<uint64_t> pendingRows_;
 };

@@ -4,16 +4,6 @@
 
 namespace velt {
 
-void Console::PrintLine(std::string_view text) {
-  if (text.empty()) {  // a line end alone, as every scrolled line is ended
-    screen_.Write("\n");
-    return;
-  }
-  line_.assign(text);
-  line_ += '\n';
-  screen_.Write(line_);
-}
-
 void Console::ShowInfo(std::string_view value) {
   Column(kInfoColumn);
   std::string bracketed = "[";

@@ -45,7 +45,14 @@ class Console {
   // Prints without ending the line.
   void Print(std::string_view text) { screen_.Write(text); }
   // Prints and ends the line.
-  void PrintLine(std::string_view text = {});
+  void PrintLine(std::string_view text) {
+    if (text.empty()) return PrintLine();
+    line_.assign(text);
+    line_ += '\n';
+    screen_.Write(line_);
+  }
+  // Ends the line, as every scrolled line is ended.
+  void PrintLine() { screen_.Write("\n"); }
 
   // "[value]" at the information column of the current row; ShowInfoLine
   // ends the line after it.

@@ -74,9 +74,21 @@ void RedrawWindowSides(Core& core) {
 }
 
 void WindowNewLine(Core& core) {
-  core.console.Locate(core.screenRows - 1, 3);
-  core.console.PrintLine();
-  RedrawWindowSides(core);
+  Console& c = core.console;
+  const int row = core.screenRows - 1;
+  // A line end ends the row wherever on it the cursor is.
+  if (c.Row() != row) c.Locate(row, 3);
+  c.PrintLine();
+  if (c.Row() != row) return RedrawWindowSides(core);
+  // The window scrolled, as it does after every message line: its new
+  // bottom row is blank with the cursor at its start, so both sides are
+  // drawn without asking whether they show, the first where the cursor is.
+  c.Colors(kLightGrey, kBlue);
+  const std::string_view side(&kVertical, 1);
+  c.Print(side);
+  c.Locate(row, 80);
+  c.Print(side);
+  c.Locate(row, 2);
 }
 
 }  // namespace velt

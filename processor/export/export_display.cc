@@ -27,8 +27,14 @@ void MessageLineText(std::string& line, std::string_view confName,
                      double number, char status, std::string_view date,
                      std::string_view to, std::string_view from,
                      std::string_view subject) {
-  line.clear();
-  AppendMessageLineName(line, confName);
+  // The name part changes only with the conference: kept from the line
+  // before when it is the same.
+  if (StartsWithMessageLineName(line, confName)) {
+    line.resize(kMessageLineNameWidth);
+  } else {
+    line.clear();
+    AppendMessageLineName(line, confName);
+  }
   AppendMessageLineFields(line, number, status, date, to, from, subject);
 }
 
@@ -36,9 +42,9 @@ void ShowMessageLine(Core& core, std::string_view line) {
   LimitToArea(core);
   RedrawWindowSides(core);  // leaves light grey on blue in force
   Console& c = core.console;
-  c.Print(line.substr(0, 9));
+  c.Print(line.substr(0, kMessageLineNameWidth));
   c.Color(kCyan);
-  c.Print(line.substr(std::min<size_t>(9, line.size())));
+  c.Print(line.substr(std::min(kMessageLineNameWidth, line.size())));
 }
 
 void EndMessageLine(Core& core) {

@@ -54,19 +54,16 @@ bool CountUpInPlace(std::string& text, size_t end) {
 }
 
 // Whether row 10's counts could be brought up to `counts` in place, and
-// then brought.
+// then brought. On false the row may be left half counted up: the caller
+// formats its counts anew as a whole.
 bool CountsUpInPlace(StatusPanel::ConfRow& row,
                      const std::array<int32_t, 3>& counts) {
   for (size_t i = 0; i < counts.size(); ++i) {
-    int32_t old = row.counts[i];
-    if (counts[i] != old && (old < 0 || counts[i] != int64_t{old} + 1))
+    const int32_t old = row.counts[i];
+    if (counts[i] == old) continue;
+    if (old < 0 || counts[i] != int64_t{old} + 1 ||
+        !CountUpInPlace(row.text, row.countEnds[i]))
       return false;
-  }
-  // A count that gains a digit leaves the row half counted up: it is then
-  // formatted anew as a whole.
-  for (size_t i = 0; i < counts.size(); ++i) {
-    if (counts[i] == row.counts[i]) continue;
-    if (!CountUpInPlace(row.text, row.countEnds[i])) return false;
     row.counts[i] = counts[i];
   }
   return true;
@@ -85,8 +82,7 @@ void ShowStatusPanel(Console& console, StatusPanel& panel,
       row.conf != panel.loopConf || row.name != panel.confName;
   const std::array<int32_t, 3> counts = {counters.confMsgCount,
                                          counters.runTotal, lifetimeCount};
-  if (conferenceChanged ||
-      (counts != row.counts && !CountsUpInPlace(row, counts))) {
+  if (conferenceChanged || !CountsUpInPlace(row, counts)) {
     // Shown for every message: the templates are read once.
     static const common::CompiledTemplate kConference(kConfRowConference);
     static const common::CompiledTemplate kFields[3] = {
@@ -112,7 +108,7 @@ void ShowStatusPanel(Console& console, StatusPanel& panel,
     row.text += '\n';
   }
   console.Print(row.text);
-  if (panel.loopConf != panel.lastPanelConf) {
+  if (HostRowDue(panel)) {
     console.Locate(11, 3);
     console.Print(common::FormatTemplate(
         kHostRow,

@@ -43,6 +43,12 @@ struct StatusPanel {
   } confRow;
 };
 
+// Whether the next refresh draws row 11 (the conference changed since
+// the last): only then is its origin text looked at.
+inline bool HostRowDue(const StatusPanel& panel) {
+  return panel.loopConf != panel.lastPanelConf;
+}
+
 // The origin text of row 11: the tag line that conference `loopConf` uses
 // (its confTagIdx entry), from the host's tag lines on an import and from
 // ours otherwise. Empty when the conference or the tag line is not there.
@@ -52,10 +58,10 @@ std::string_view PanelOriginText(bool importing,
                                  const std::vector<int16_t>& confTagIdx,
                                  int loopConf);
 
-// Redraws the panel: row 10 always, row 11 when the conference changed,
-// the status text once (then cleared). Leaves the scrolling window on the
-// message area in light grey on black; the cursor stays on the panel, so
-// message output must place itself.
+// Redraws the panel: row 10 always, row 11 when HostRowDue (with
+// `originText`), the status text once (then cleared). Leaves the scrolling
+// window on the message area in light grey on black; the cursor stays on the
+// panel, so message output must place itself.
 void ShowStatusPanel(Console& console, StatusPanel& panel,
                      const RunCounters& counters, int32_t lifetimeCount,
                      std::string_view originText, int screenRows);

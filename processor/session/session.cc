@@ -21,9 +21,13 @@ std::string ProgramTitle() {
 }
 
 void ShowStatusPanel(Session& s) {
-  std::string_view origin = PanelOriginText(
-      s.cmdWord == "IMPORT", s.config.settings.localTags,
-      s.config.settings.hostTags, s.config.maps.confTagIdx, s.panel.loopConf);
+  // Refreshed for every message, the origin shown only when the
+  // conference changed: looked up only then.
+  std::string_view origin;
+  if (HostRowDue(s.panel))
+    origin = PanelOriginText(s.cmdWord == "IMPORT", s.config.settings.localTags,
+                             s.config.settings.hostTags,
+                             s.config.maps.confTagIdx, s.panel.loopConf);
   ShowStatusPanel(s.core.console, s.panel, s.counters, s.files.lifetime.count,
                   origin, s.core.screenRows);
 }

@@ -1,5 +1,7 @@
 #include "processor/text/message_line.h"
 
+#include <cstring>
+
 #include "common/template_format.h"
 
 namespace velt {
@@ -8,6 +10,17 @@ void AppendMessageLineName(std::string& out, std::string_view name) {
   // Shown for every message: the templates are read once.
   static const common::CompiledTemplate kName("\\       \\");
   kName.AppendTo(out, {name});
+}
+
+bool StartsWithMessageLineName(std::string_view line, std::string_view name) {
+  constexpr size_t kWidth = kMessageLineNameWidth;
+  if (line.size() < kWidth) return false;
+  // The name's first 9 characters, then blanks to fill the 9.
+  if (name.size() >= kWidth)
+    return std::memcmp(line.data(), name.data(), kWidth) == 0;
+  for (size_t i = name.size(); i < kWidth; ++i)
+    if (line[i] != ' ') return false;
+  return std::memcmp(line.data(), name.data(), name.size()) == 0;
 }
 
 void AppendMessageLineFields(std::string& out, double number, char status,

@@ -7,8 +7,15 @@
 
 namespace velt {
 
+// The columns of the name part, the first of the line.
+inline constexpr size_t kMessageLineNameWidth = 9;
+
 // The conference name cut or padded to 9 columns, appended to `out`.
 void AppendMessageLineName(std::string& out, std::string_view name);
+
+// Whether `line` starts with the name part AppendMessageLineName makes of
+// `name`: the messages of a conference keep it from line to line.
+bool StartsWithMessageLineName(std::string_view line, std::string_view name);
 
 // "######! \   \  \             \  \             \  \               \"
 // filled and appended to `out`: the number right-aligned in 6, the status,

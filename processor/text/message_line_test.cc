@@ -57,5 +57,31 @@ TEST(MessageLine, NameCutOrPaddedToNine) {
   }
 }
 
+// The name part a line starts with is kept for a name that makes the same
+// part (a longer name cut to the same 9), and only for such a name.
+TEST(MessageLine, LineStartsWithTheNamePart) {
+  struct Case {
+    std::string_view lineName, name;
+    bool same;
+  };
+  const Case cases[] = {
+      {"Main", "Main", true},
+      {"Main", "Main ", true},
+      {"Main", "Mai", false},
+      {"Mai", "Main", false},
+      {"Echo Talk", "Echo Talking", true},
+      {"", "", true},
+      {"", "x", false},
+      {"Main", "main", false},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    AppendMessageLineName(line, c.lineName);
+    EXPECT_EQ(StartsWithMessageLineName(line + "   41 rest", c.name), c.same)
+        << c.lineName << "/" << c.name;
+  }
+  EXPECT_FALSE(StartsWithMessageLineName("Main", "Main"));  // too short
+}
+
 }  // namespace
 }  // namespace velt
