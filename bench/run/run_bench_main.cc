@@ -298,6 +298,12 @@ class Bench {
     CopyBoard(board, run);
     std::string out = (work_ / (velt ? "velt.out" : "floor.out")).string();
     std::string err = (work_ / (velt ? "velt.err" : "floor.err")).string();
+    // Each run writes a new transcript, as a cron run into a new file does.
+    // Truncating the last one instead would make ext4 free its blocks and
+    // then allocate and flush the new one as the run ends (the heuristic
+    // for files rewritten in place), which a run's time should not carry.
+    fs::remove(out);
+    fs::remove(err);
     ChildCommand command;
     command.dir = run.string();
     command.outPath = out;
