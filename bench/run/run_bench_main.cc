@@ -6,7 +6,8 @@
 // Beside each, velt_floor makes only the file operations the run must make
 // for the same messages. The table gives the ratio run/floor and the cost
 // per message, counted above a board of one message per conference so
-// that start-up, the pause and the logs do not weigh on it.
+// that start-up, the pause and the logs do not weigh on it (that board
+// is run in the same turns).
 //
 //   velt_runbench [--sizes 1000,10000,100000] [--slow-sizes 1000,10000]
 //                 [--dir DIR] [--keep] [--velt PATH]
@@ -176,6 +177,9 @@ struct Row {
   RunKind kind = RunKind::kImportFast;
   int messages = 0;
   Measure velt, floor;
+  // The board of kBaseline messages, run in the same turns (plain rows
+  // above it): the cost per message is counted above these.
+  Measure baseVelt, baseFloor;
   double ratio = 0;  // the median of the turns' velt / floor
   const Feature* feature = nullptr;
   Measure plain;       // the plain import, in the same turns
@@ -235,9 +239,7 @@ class Bench {
 
   bool AllChecked() const {
     for (const Row& r : rows_)
-      if (!r.velt.failure.empty() || !r.floor.failure.empty() ||
-          !r.plain.failure.empty())
-        return false;
+      if (!Failures(r).empty()) return false;
     return true;
   }
 
@@ -259,6 +261,20 @@ class Bench {
       std::ofstream(board / "MYHUB.CFG", std::ios::app) << feature->config;
     }
     std::vector<ExpectedFile> expected = ExpectedFiles(kind, messages);
+    // A plain row's turns run the baseline board too, so that its cost per
+    // message is counted above runs that met the same state of the machine
+    // and disk, not above a row measured minutes before.
+    const bool paired = !feature && n != kBaseline;
+    fs::path baseBoard = work_ / "board-base";
+    std::vector<BoardMessage> baseMessages;
+    std::vector<ExpectedFile> baseExpected;
+    if (paired) {
+      baseMessages = MakeMessages(kBaseline, kind != RunKind::kExport);
+      fs::remove_all(baseBoard);
+      fs::create_directories(baseBoard);
+      WriteBoard(baseBoard, kind, baseMessages);
+      baseExpected = ExpectedFiles(kind, baseMessages);
+    }
 
     Row row;
     row.kind = kind;
@@ -277,6 +293,12 @@ class Bench {
         if (p > 0) plainRatios.push_back(v / p);
         spent += p;
       }
+      if (paired) {
+        spent += Once(kind, baseBoard, baseMessages, baseExpected, true,
+                      &row.baseVelt);
+        spent += Once(kind, baseBoard, baseMessages, baseExpected, false,
+                      &row.baseFloor);
+      }
       int least = feature ? kFeatureRepeats : kMinRepeats;
       if (slow ? r >= kSlowRepeats || (r >= 2 && spent >= kSlowSeconds)
                : r >= least && spent >= kRepeatSeconds)
@@ -286,6 +308,7 @@ class Bench {
     row.vsPlain = Median(plainRatios);
     fs::remove_all(board);
     fs::remove_all(plainBoard);
+    fs::remove_all(baseBoard);
     return row;
   }
 
@@ -350,6 +373,15 @@ class Bench {
     std::printf("boards under %s\n\n", o_.dir.c_str());
   }
 
+  // Every check of the row's runs that failed, or nothing.
+  static std::string Failures(const Row& r) {
+    std::string all;
+    for (const Measure* m :
+         {&r.velt, &r.floor, &r.plain, &r.baseVelt, &r.baseFloor})
+      if (!m->failure.empty()) all += (all.empty() ? "" : " ") + m->failure;
+    return all;
+  }
+
   // The plain run of `kind` on n messages.
   const Row* Find(RunKind kind, int n) const {
     for (const Row& r : rows_)
@@ -357,15 +389,20 @@ class Bench {
     return nullptr;
   }
 
-  // Microseconds per message above the baseline board; negative when
-  // there is no baseline.
-  // A feature's row is counted above the plain baseline.
+  // Microseconds per message above the baseline board, from the fastest
+  // runs; negative when there is no baseline. A plain row is counted above
+  // the baseline runs of its own turns, a feature's row above the plain
+  // baseline row.
   double PerMessage(const Row& r, bool velt) const {
-    const Row* b = Find(r.kind, kBaseline);
-    if (!b || r.messages == kBaseline) return -1;
+    if (r.messages == kBaseline) return -1;
+    const Measure* mb = velt ? &r.baseVelt : &r.baseFloor;
+    if (mb->runs == 0) {
+      const Row* b = Find(r.kind, kBaseline);
+      if (!b) return -1;
+      mb = velt ? &b->velt : &b->floor;
+    }
     const Measure& m = velt ? r.velt : r.floor;
-    const Measure& mb = velt ? b->velt : b->floor;
-    return (m.seconds - mb.seconds) * 1e6 / (r.messages - kBaseline);
+    return (m.seconds - mb->seconds) * 1e6 / (r.messages - kBaseline);
   }
 
   static std::string Grouped(int n) {
@@ -390,11 +427,8 @@ class Bench {
         std::snprintf(pvText, sizeof pvText, "%.2f", pv);
         std::snprintf(pfText, sizeof pfText, "%.2f", pf);
       }
-      std::string checked =
-          r.velt.failure.empty() && r.floor.failure.empty() &&
-                  r.plain.failure.empty()
-              ? "ok"
-              : r.velt.failure + " " + r.floor.failure + " " + r.plain.failure;
+      std::string failures = Failures(r);
+      std::string checked = failures.empty() ? "ok" : failures;
       std::printf("%-22s %9s %9.3f %9.3f %7.2f %9s %9s %8.1f %5d  %s\n",
                   RowName(r), Grouped(r.messages).c_str(), r.velt.seconds,
                   r.floor.seconds, r.ratio, pvText, pfText,
@@ -403,8 +437,9 @@ class Bench {
     std::printf(
         "\nvelt s, floor s: the fastest run; ratio: the median of velt / floor "
         "over the runs,\nmade in turns; us/msg: microseconds per message "
-        "above the board of %d\nmessages (one per conference), from the "
-        "fastest runs; peak: velt's largest\nresident set.\n",
+        "above the board of %d\nmessages (one per conference) run in the "
+        "same turns, from the fastest runs;\npeak: velt's largest resident "
+        "set.\n",
         kBaseline);
     bool any = false;
     for (const Row& r : rows_) {
