@@ -247,6 +247,10 @@ class Bench {
   Row Measured(RunKind kind, int n, const Feature* feature) {
     std::fprintf(stderr, "%s %d messages ...\n",
                  feature ? feature->name : RunName(kind), n);
+    // What earlier work left for the disk to write (the micro-benchmarks,
+    // the row before) is written first: the runs' commits would otherwise
+    // wait behind it.
+    sync();
     std::vector<BoardMessage> messages =
         MakeMessages(n, kind != RunKind::kExport);
     fs::path board = work_ / "board";
