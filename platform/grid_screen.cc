@@ -50,24 +50,6 @@ void GridScreen::NewLine() {
   if (scrolled) OnScroll(top_, bottom_);
 }
 
-namespace {
-
-// The bytes of the `size` at `text` before a line end: short runs are
-// looked at in place, longer ones by the library's search.
-size_t RunLength(const char* text, size_t size) {
-  if (size <= 8) {
-    size_t n = 0;
-    while (n < size && text[n] != '\n') ++n;
-    return n;
-  }
-  const void* end = std::memchr(text, '\n', size);
-  return end == nullptr
-             ? size
-             : static_cast<size_t>(static_cast<const char*>(end) - text);
-}
-
-}  // namespace
-
 void GridScreen::WriteRuns(std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {
@@ -86,18 +68,11 @@ void GridScreen::WriteRuns(std::string_view text) {
         RunLength(text.data() + i,
                   std::min(text.size() - i,
                            static_cast<size_t>(kScreenColumns - col_ + 1)));
-    int startCol = col_;
-    size_t at = At(row_, startCol);
-    std::memcpy(chars_.data() + at, text.data() + i, n);
-    std::memset(attrs_.data() + at, attr_, n);
-    OnPut(row_, startCol, text.substr(i, n), attr_);
+    const int startCol = col_;
+    const std::string_view run = text.substr(i, n);
+    PlaceRun(run);
+    OnPut(row_, startCol, run, attr_);
     i += n;
-    if (startCol + static_cast<int>(n) > kScreenColumns) {
-      col_ = kScreenColumns;
-      wrapPending_ = true;
-    } else {
-      col_ = startCol + static_cast<int>(n);
-    }
   }
 }
 

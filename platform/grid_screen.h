@@ -89,12 +89,7 @@ class GridScreen : public Screen {
     if (n == 0 || wrapPending_ ||
         n > static_cast<size_t>(kScreenColumns - col_ + 1))
       return false;
-    if (n <= 8) {
-      for (char ch : text)
-        if (ch == '\n') return false;
-      return true;
-    }
-    return std::memchr(text.data(), '\n', n) == nullptr;
+    return RunLength(text.data(), n) == n;
   }
   // Places such a run in the grid without telling the hooks (the caller
   // does its own part) and moves the cursor behind it.
@@ -127,14 +122,22 @@ class GridScreen : public Screen {
   void WriteRuns(std::string_view text);
   // One character, not a line end, at the cursor with no wrap pending.
   void PutOne(std::string_view ch) {
-    const size_t at = At(row_, col_);
-    chars_[at] = static_cast<uint8_t>(ch[0]);
-    attrs_[at] = attr_;
-    OnPut(row_, col_, ch, attr_);
-    if (col_ == kScreenColumns)
-      wrapPending_ = true;
-    else
-      ++col_;
+    const int col = col_;
+    PlaceRun(ch);
+    OnPut(row_, col, ch, attr_);
+  }
+  // The bytes of the `size` at `text` before a line end: short runs are
+  // looked at in place, longer ones by the library's search.
+  static size_t RunLength(const char* text, size_t size) {
+    if (size <= 8) {
+      size_t n = 0;
+      while (n < size && text[n] != '\n') ++n;
+      return n;
+    }
+    const void* end = std::memchr(text, '\n', size);
+    return end == nullptr
+               ? size
+               : static_cast<size_t>(static_cast<const char*>(end) - text);
   }
   size_t At(int row, int col) const {
     return static_cast<size_t>(rowStart_[static_cast<size_t>(row - 1)]) +

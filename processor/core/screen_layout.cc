@@ -57,14 +57,19 @@ void DrawBox(Console& c, int top, int bottom) {
           kBottomRight);
 }
 
-void RedrawWindowSides(Core& core) {
+namespace {
+
+// The message area's two sides on its bottom row, in light grey on blue;
+// `known` when the row is known to be blank (just scrolled in), so that
+// they need not be asked for first. The cursor ends at column 2.
+void DrawWindowSides(Core& core, bool known) {
   Console& c = core.console;
   c.Colors(kLightGrey, kBlue);
   const std::string_view side(&kVertical, 1);
   const int row = core.screenRows - 1;
   // Every message line asks for the sides: drawn over themselves they
   // would change nothing.
-  if (!c.Shows(row, 80, kVertical) || !c.Shows(row, 1, kVertical)) {
+  if (known || !c.Shows(row, 80, kVertical) || !c.Shows(row, 1, kVertical)) {
     c.Locate(row, 80);
     c.Print(side);
     c.Locate(row, 1);
@@ -73,22 +78,19 @@ void RedrawWindowSides(Core& core) {
   c.Locate(row, 2);
 }
 
+}  // namespace
+
+void RedrawWindowSides(Core& core) { DrawWindowSides(core, false); }
+
 void WindowNewLine(Core& core) {
   Console& c = core.console;
   const int row = core.screenRows - 1;
   // A line end ends the row wherever on it the cursor is.
   if (c.Row() != row) c.Locate(row, 3);
   c.PrintLine();
-  if (c.Row() != row) return RedrawWindowSides(core);
-  // The window scrolled, as it does after every message line: its new
-  // bottom row is blank with the cursor at its start, so both sides are
-  // drawn without asking whether they show, the first where the cursor is.
-  c.Colors(kLightGrey, kBlue);
-  const std::string_view side(&kVertical, 1);
-  c.Print(side);
-  c.Locate(row, 80);
-  c.Print(side);
-  c.Locate(row, 2);
+  // Still on the bottom row: the window scrolled, as it does after every
+  // message line, and the new row is blank.
+  DrawWindowSides(core, c.Row() == row);
 }
 
 }  // namespace velt
