@@ -76,14 +76,14 @@ class ConferenceScan {
         rules_(s.config.settings, s.config.names, ConfFlags(s, request.conf)) {
     const Settings& settings = s.config.settings;
     const ConferenceMaps& maps = s.config.maps;
-    confFlags_ = ConfFlags(s, request.conf);
+    const int16_t confFlags = ConfFlags(s, request.conf);
     hostConf_ = static_cast<uint16_t>(
         maps.Networked(request.conf)
             ? maps.confMap[static_cast<size_t>(request.conf)]
             : 0);
     reply_ = ReplyHeader(hostConf_);
     netNews_ = TestsForNetNewsCopy(s, request.conf);
-    text_.ansiAllowed = (confFlags_ & CF_ANSI) != 0;
+    text_.ansiAllowed = (confFlags & CF_ANSI) != 0;
     text_.tags.tagLine = OwnTagLine(settings, maps, request.conf);
     text_.tags.versionBracket = kVtagBracket;
     text_.tags.forceTag = settings.forceTag == 1;
@@ -116,7 +116,6 @@ class ConferenceScan {
   MessageBaseReader base_;
   WorkMessageFile work_;
   const ExportRules rules_;
-  int16_t confFlags_ = 0;
   uint16_t hostConf_ = 0;
   bool netNews_ = false;  // its messages are tested for a NETNEWS copy
   ReplyText text_;

@@ -47,16 +47,17 @@ struct ReplyText {
   TagOptions tags;           // with this board's tag line
 };
 
+// The split, tag-line and pack steps one by one (ConvertReplyText below),
+// for the messages the plain way does not take.
+int ConvertReplyTextStepByStep(std::string_view raw, char tagMark,
+                               const ReplyText& how, TagCounters& counters,
+                               MessageLines& lines,
+                               std::span<std::string> blocks, TextFlags& flags);
 // Runs the split, tag-line and pack steps on the raw text of a message
 // whose tag mark (from its origin byte) is `tagMark`, using `lines` as the
 // line table where the message needs one (most do not: the table is then
 // left as it was), and fills blocks[0..] with the text blocks. Returns
 // their number; `flags` gets the flags the steps raised, in order.
-// The steps one by one, for the messages the plain way does not take.
-int ConvertReplyTextStepByStep(std::string_view raw, char tagMark,
-                               const ReplyText& how, TagCounters& counters,
-                               MessageLines& lines,
-                               std::span<std::string> blocks, TextFlags& flags);
 // Inline: it runs for every message, and mostly only calls the plain way.
 inline int ConvertReplyText(std::string_view raw, char tagMark,
                             const ReplyText& how, TagCounters& counters,

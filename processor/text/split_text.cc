@@ -61,6 +61,21 @@ void ReplaceControls(char* t, size_t size, bool ansiAllowed, TextFlags& flags) {
   }
 }
 
+// The end of a split that set lines 1.. of the table: the flag for a cut
+// line, the lines before the first cut one and the last that is not empty
+// marked plain, the count (trailing empty lines not counted) and a text
+// without any line given "???".
+void FinishSplit(MessageLines& lines, TextFlags& flags, bool cut, size_t plain,
+                 size_t last) {
+  if (cut) RaiseFlag(flags, {'#', kCutColumn, kLightRed});
+  lines.line.MarkPlain(std::min(plain, last));
+  if (last == 0) {
+    lines.line.Set(1, "???");
+    last = 1;
+  }
+  lines.count = static_cast<int>(last);
+}
+
 // Cuts the lines out of the text in the table's buffer as their line ends
 // are found, in order: at most kSplitLineLimit of them, each of at most
 // kMaxLineLength characters.
@@ -84,16 +99,9 @@ class LineCutter {
   }
   bool Full() const { return p_ > kSplitLineLimit; }
 
-  // The flag for a cut line; the count, trailing empty lines not counted
-  // and a text without any line given "???".
   void Finish(TextFlags& flags) {
-    if (cut_) RaiseFlag(flags, {'#', kCutColumn, kLightRed});
-    lines_.line.MarkPlain(static_cast<size_t>(std::min(plain_, last_)));
-    if (last_ == 0) {
-      lines_.line.Set(1, "???");
-      last_ = 1;
-    }
-    lines_.count = last_;
+    FinishSplit(lines_, flags, cut_, static_cast<size_t>(plain_),
+                static_cast<size_t>(last_));
   }
 
  private:
@@ -163,19 +171,12 @@ bool SplitPlain(std::string_view text, MessageLines& lines, TextFlags& flags) {
     return false;
   }
 
-  // Trailing empty lines are not counted.
   size_t last = p - 1;
   while (last > 0 && pieces[last].size == 0) --last;
-  if (cut) RaiseFlag(flags, {'#', kCutColumn, kLightRed});
   // Past the last line end nothing belongs to a line: lines given a new
   // text are written from there on.
   table.Placed(p - 1, at);
-  table.MarkPlain(std::min(cut ? plain : p - 1, last));
-  if (last == 0) {
-    table.Set(1, "???");
-    last = 1;
-  }
-  lines.count = static_cast<int>(last);
+  FinishSplit(lines, flags, cut, cut ? plain : p - 1, last);
   return true;
 }
 
